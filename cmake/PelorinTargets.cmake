@@ -1,0 +1,39 @@
+# Per-file instruction sets. A member for a feature lives in a file named
+# after it and is compiled for that feature alone:
+#   *_mmx.cpp  : real 64-bit MMX registers (SSE2 off, so GCC cannot route
+#                MMX intrinsics through xmm), no vectoriser
+#   *_sse.cpp  : MMX registers plus the SSE integer extensions, SSE2 off
+#   *_sse2.cpp : 128-bit integer SSE2, nothing newer
+# Everything else builds for the x86-64 baseline.
+set(PELORIN_FLAGS_MMX  -mmmx -msse -mno-sse2 -fno-tree-vectorize -fno-tree-slp-vectorize)
+set(PELORIN_FLAGS_SSE  -mmmx -msse -mno-sse2 -fno-tree-vectorize -fno-tree-slp-vectorize)
+set(PELORIN_FLAGS_SSE2 -msse2 -mno-sse3)
+
+function(pelorin_apply_isa_flags target)
+  get_target_property(_sources ${target} SOURCES)
+  foreach(src IN LISTS _sources)
+    if(src MATCHES "_mmx\\.cpp$")
+      set_source_files_properties(${src} TARGET_DIRECTORY ${target} PROPERTIES COMPILE_OPTIONS "${PELORIN_FLAGS_MMX}")
+    elseif(src MATCHES "_sse\\.cpp$")
+      set_source_files_properties(${src} TARGET_DIRECTORY ${target} PROPERTIES COMPILE_OPTIONS "${PELORIN_FLAGS_SSE}")
+    elseif(src MATCHES "_sse2\\.cpp$")
+      set_source_files_properties(${src} TARGET_DIRECTORY ${target} PROPERTIES COMPILE_OPTIONS "${PELORIN_FLAGS_SSE2}")
+    endif()
+  endforeach()
+endfunction()
+
+# One static library per source folder; an empty folder gives an interface
+# library so that dependants link the same way either way.
+function(pelorin_folder_library name dir)
+  file(GLOB _sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.cpp)
+  if(_sources)
+    add_library(${name} STATIC ${_sources})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/include ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${name} PUBLIC ${ARGN})
+    pelorin_apply_isa_flags(${name})
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/include ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${name} INTERFACE ${ARGN})
+  endif()
+endfunction()
