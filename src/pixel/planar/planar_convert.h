@@ -1,0 +1,131 @@
+// Converters from planar 4:2:0 given as three planes (Y, U, V) to every
+// destination: progressive, and deinterlacing (the two fields of an
+// interlaced frame blended rather than shown as alternate lines).
+//
+// Arguments, destination first: dst, dstStride (bytes between destination
+// rows), srcY, srcU, srcV, srcStrideY, srcStrideUV (bytes between source
+// rows), width (luma pixels per row), height (luma rows, signed). None is
+// validated; no pointer or stride needs any alignment.
+//
+// The source: a luma plane of |height| rows of width bytes and two chroma
+// planes of |height| / 2 rows of width / 2 bytes; chroma sample (j, k)
+// covers luma columns 2k, 2k + 1 of rows 2j, 2j + 1.
+//
+// Block writers (packed 4:2:2 and RGB destinations) work in pixel pairs and
+// row pairs: an odd last column and an odd last row are neither read nor
+// written, and each row writes (width & ~1) pixels. The destination holds
+// |height| rows of dstStride bytes. A negative height fills the destination
+// from its last row upward while the source is read top-down.
+//
+// Plane writers (Yv12, I420, Nv12) copy each plane; a negative height reads
+// every source plane from its last row upward (a vertical flip).
+//   Yv12 / I420: the luma plane, then with A = |height| * dstStride the
+//     first chroma plane at dst + A and the second at dst + A + A / 4, each
+//     |height| / 2 rows at dstStride / 2 (Yv12: V then U; I420: U then V).
+//     A buffer of |height| * dstStride * 3 / 2 bytes holds the frame.
+//   Nv12: the luma plane, then one plane of U, V byte pairs that starts at
+//     |height| rounded up to a multiple of 16 rows: the caller supplies
+//     ((|height| + 15) / 16 * 16 + |height| / 2) * dstStride bytes, the rows
+//     between the luma plane and the UV plane left as they were.
+//
+// Deinterlacing: every output row but the first and last of the frame is a
+// blend of three neighbouring source rows (FieldBlend), and chroma is
+// blended across row pairs; the RGB writers take the second-to-last chroma
+// row for the last row pair. A frame of fewer than 4 rows (fewer than two
+// row pairs to blend across) converts exactly as the progressive member
+// does.
+//
+// The luma key members' fourth byte is 255 where the pixel's luma sample
+// (after the filter, when deinterlacing) is above threshold, else 0; a
+// threshold above 255 makes every fourth byte 255.
+#pragma once
+
+#include <cstdint>
+
+namespace pelorin {
+
+// Portable progressive members.
+void ConvertYuv420ToYv12C(uint8_t* dst, int32_t dstStride, const uint8_t* srcY,
+                          const uint8_t* srcU, const uint8_t* srcV, int32_t srcStrideY,
+                          int32_t srcStrideUV, uint32_t width, int32_t height);
+void ConvertYuv420ToI420C(uint8_t* dst, int32_t dstStride, const uint8_t* srcY,
+                          const uint8_t* srcU, const uint8_t* srcV, int32_t srcStrideY,
+                          int32_t srcStrideUV, uint32_t width, int32_t height);
+void ConvertYuv420ToYuy2C(uint8_t* dst, int32_t dstStride, const uint8_t* srcY,
+                          const uint8_t* srcU, const uint8_t* srcV, int32_t srcStrideY,
+                          int32_t srcStrideUV, uint32_t width, int32_t height);
+void ConvertYuv420ToYvyuC(uint8_t* dst, int32_t dstStride, const uint8_t* srcY,
+                          const uint8_t* srcU, const uint8_t* srcV, int32_t srcStrideY,
+                          int32_t srcStrideUV, uint32_t width, int32_t height);
+void ConvertYuv420ToUyvyC(uint8_t* dst, int32_t dstStride, const uint8_t* srcY,
+                          const uint8_t* srcU, const uint8_t* srcV, int32_t srcStrideY,
+                          int32_t srcStrideUV, uint32_t width, int32_t height);
+void ConvertYuv420ToVyuyC(uint8_t* dst, int32_t dstStride, const uint8_t* srcY,
+                          const uint8_t* srcU, const uint8_t* srcV, int32_t srcStrideY,
+                          int32_t srcStrideUV, uint32_t width, int32_t height);
+void ConvertYuv420ToRgb32C(uint8_t* dst, int32_t dstStride, const uint8_t* srcY,
+                           const uint8_t* srcU, const uint8_t* srcV, int32_t srcStrideY,
+                           int32_t srcStrideUV, uint32_t width, int32_t height);
+void ConvertYuv420ToRgb24C(uint8_t* dst, int32_t dstStride, const uint8_t* srcY,
+                           const uint8_t* srcU, const uint8_t* srcV, int32_t srcStrideY,
+                           int32_t srcStrideUV, uint32_t width, int32_t height);
+void ConvertYuv420ToRgb565C(uint8_t* dst, int32_t dstStride, const uint8_t* srcY,
+                            const uint8_t* srcU, const uint8_t* srcV, int32_t srcStrideY,
+                            int32_t srcStrideUV, uint32_t width, int32_t height);
+void ConvertYuv420ToRgb555C(uint8_t* dst, int32_t dstStride, const uint8_t* srcY,
+                            const uint8_t* srcU, const uint8_t* srcV, int32_t srcStrideY,
+                            int32_t srcStrideUV, uint32_t width, int32_t height);
+void ConvertYuv420ToRgb32LumaC(uint8_t* dst, int32_t dstStride, const uint8_t* srcY,
+                               const uint8_t* srcU, const uint8_t* srcV, int32_t srcStrideY,
+                               int32_t srcStrideUV, uint32_t width, int32_t height);
+void ConvertYuv420ToNv12C(uint8_t* dst, int32_t dstStride, const uint8_t* srcY,
+                          const uint8_t* srcU, const uint8_t* srcV, int32_t srcStrideY,
+                          int32_t srcStrideUV, uint32_t width, int32_t height);
+void ConvertYuv420ToRgb32LumaKeyC(uint8_t* dst, int32_t dstStride, const uint8_t* srcY,
+                                  const uint8_t* srcU, const uint8_t* srcV, int32_t srcStrideY,
+                                  int32_t srcStrideUV, uint32_t width, int32_t height,
+                                  uint32_t threshold);
+
+// Portable deinterlacing members.
+void ConvertYuv420ToYv12DeinterlaceC(uint8_t* dst, int32_t dstStride, const uint8_t* srcY,
+                                     const uint8_t* srcU, const uint8_t* srcV, int32_t srcStrideY,
+                                     int32_t srcStrideUV, uint32_t width, int32_t height);
+void ConvertYuv420ToI420DeinterlaceC(uint8_t* dst, int32_t dstStride, const uint8_t* srcY,
+                                     const uint8_t* srcU, const uint8_t* srcV, int32_t srcStrideY,
+                                     int32_t srcStrideUV, uint32_t width, int32_t height);
+void ConvertYuv420ToYuy2DeinterlaceC(uint8_t* dst, int32_t dstStride, const uint8_t* srcY,
+                                     const uint8_t* srcU, const uint8_t* srcV, int32_t srcStrideY,
+                                     int32_t srcStrideUV, uint32_t width, int32_t height);
+void ConvertYuv420ToYvyuDeinterlaceC(uint8_t* dst, int32_t dstStride, const uint8_t* srcY,
+                                     const uint8_t* srcU, const uint8_t* srcV, int32_t srcStrideY,
+                                     int32_t srcStrideUV, uint32_t width, int32_t height);
+void ConvertYuv420ToUyvyDeinterlaceC(uint8_t* dst, int32_t dstStride, const uint8_t* srcY,
+                                     const uint8_t* srcU, const uint8_t* srcV, int32_t srcStrideY,
+                                     int32_t srcStrideUV, uint32_t width, int32_t height);
+void ConvertYuv420ToVyuyDeinterlaceC(uint8_t* dst, int32_t dstStride, const uint8_t* srcY,
+                                     const uint8_t* srcU, const uint8_t* srcV, int32_t srcStrideY,
+                                     int32_t srcStrideUV, uint32_t width, int32_t height);
+void ConvertYuv420ToRgb32DeinterlaceC(uint8_t* dst, int32_t dstStride, const uint8_t* srcY,
+                                      const uint8_t* srcU, const uint8_t* srcV, int32_t srcStrideY,
+                                      int32_t srcStrideUV, uint32_t width, int32_t height);
+void ConvertYuv420ToRgb24DeinterlaceC(uint8_t* dst, int32_t dstStride, const uint8_t* srcY,
+                                      const uint8_t* srcU, const uint8_t* srcV, int32_t srcStrideY,
+                                      int32_t srcStrideUV, uint32_t width, int32_t height);
+void ConvertYuv420ToRgb565DeinterlaceC(uint8_t* dst, int32_t dstStride, const uint8_t* srcY,
+                                       const uint8_t* srcU, const uint8_t* srcV, int32_t srcStrideY,
+                                       int32_t srcStrideUV, uint32_t width, int32_t height);
+void ConvertYuv420ToRgb555DeinterlaceC(uint8_t* dst, int32_t dstStride, const uint8_t* srcY,
+                                       const uint8_t* srcU, const uint8_t* srcV, int32_t srcStrideY,
+                                       int32_t srcStrideUV, uint32_t width, int32_t height);
+void ConvertYuv420ToRgb32LumaDeinterlaceC(uint8_t* dst, int32_t dstStride, const uint8_t* srcY,
+                                          const uint8_t* srcU, const uint8_t* srcV, int32_t srcStrideY,
+                                          int32_t srcStrideUV, uint32_t width, int32_t height);
+void ConvertYuv420ToNv12DeinterlaceC(uint8_t* dst, int32_t dstStride, const uint8_t* srcY,
+                                     const uint8_t* srcU, const uint8_t* srcV, int32_t srcStrideY,
+                                     int32_t srcStrideUV, uint32_t width, int32_t height);
+void ConvertYuv420ToRgb32LumaKeyDeinterlaceC(uint8_t* dst, int32_t dstStride, const uint8_t* srcY,
+                                             const uint8_t* srcU, const uint8_t* srcV, int32_t srcStrideY,
+                                             int32_t srcStrideUV, uint32_t width, int32_t height,
+                                             uint32_t threshold);
+
+}  // namespace pelorin
