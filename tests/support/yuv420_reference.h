@@ -173,9 +173,9 @@ inline void RefPlaneWriter(Yuv420Dest d, bool deinterlace, const Yuv420Frame& f,
                            uint8_t* dst, ptrdiff_t dstStride) {
   const uint32_t rows = f.rows, crows = f.chromaRows(), cw = f.chromaWidth();
   const bool up = height < 0, blend = deinterlace && rows >= 4;
-  auto lumaRow = [&](uint32_t r) { return &f.y[size_t(up ? rows - 1 - r : r) * f.width]; };
-  auto uRow = [&](uint32_t r) { return &f.u[size_t(up ? crows - 1 - r : r) * cw]; };
-  auto vRow = [&](uint32_t r) { return &f.v[size_t(up ? crows - 1 - r : r) * cw]; };
+  auto lumaRow = [&](uint32_t r) { return f.y.data() + size_t(up ? rows - 1 - r : r) * f.width; };
+  auto uRow = [&](uint32_t r) { return f.u.data() + size_t(up ? crows - 1 - r : r) * cw; };
+  auto vRow = [&](uint32_t r) { return f.v.data() + size_t(up ? crows - 1 - r : r) * cw; };
   RefPlane(dst, dstStride, f.width, rows, lumaRow, blend);
   if (d == Yuv420Dest::Nv12) {
     uint8_t* uv = dst + ptrdiff_t((rows + 15) / 16 * 16) * dstStride;

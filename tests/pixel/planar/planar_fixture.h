@@ -117,10 +117,12 @@ struct FencedSource {
     random.Fill(y.Bytes(), y.Size());
     random.Fill(u.Bytes(), u.Size());
     random.Fill(v.Bytes(), v.Size());
-    for (uint32_t i = 0; i < lumaRows; ++i) std::memcpy(y.Row(i), &f.y[size_t(i) * f.width], f.width);
+    const uint32_t cw = f.chromaWidth();
+    for (uint32_t i = 0; i < lumaRows; ++i) {
+      for (uint32_t x = 0; x < f.width; ++x) y.Row(i)[x] = f.Y(i, x);
+    }
     for (uint32_t j = 0; j < f.chromaRows(); ++j) {
-      std::memcpy(u.Row(j), &f.u[size_t(j) * f.chromaWidth()], f.chromaWidth());
-      std::memcpy(v.Row(j), &f.v[size_t(j) * f.chromaWidth()], f.chromaWidth());
+      for (uint32_t k = 0; k < cw; ++k) u.Row(j)[k] = f.U(j, k), v.Row(j)[k] = f.V(j, k);
     }
   }
 };
