@@ -42,90 +42,44 @@
 
 #include <cstdint>
 
+// The argument list every member takes, destination first; the definitions
+// of every instruction set's members reuse it.
+#define PELORIN_YUV420_PARAMS                                                         \
+  uint8_t* dst, int32_t dstStride, const uint8_t* srcY, const uint8_t* srcU,          \
+      const uint8_t* srcV, int32_t srcStrideY, int32_t srcStrideUV, uint32_t width,    \
+      int32_t height
+#define PELORIN_YUV420_ARGS dst, dstStride, srcY, srcU, srcV, srcStrideY, srcStrideUV, width, height
+
 namespace pelorin {
 
 // Portable progressive members.
-void ConvertYuv420ToYv12C(uint8_t* dst, int32_t dstStride, const uint8_t* srcY,
-                          const uint8_t* srcU, const uint8_t* srcV, int32_t srcStrideY,
-                          int32_t srcStrideUV, uint32_t width, int32_t height);
-void ConvertYuv420ToI420C(uint8_t* dst, int32_t dstStride, const uint8_t* srcY,
-                          const uint8_t* srcU, const uint8_t* srcV, int32_t srcStrideY,
-                          int32_t srcStrideUV, uint32_t width, int32_t height);
-void ConvertYuv420ToYuy2C(uint8_t* dst, int32_t dstStride, const uint8_t* srcY,
-                          const uint8_t* srcU, const uint8_t* srcV, int32_t srcStrideY,
-                          int32_t srcStrideUV, uint32_t width, int32_t height);
-void ConvertYuv420ToYvyuC(uint8_t* dst, int32_t dstStride, const uint8_t* srcY,
-                          const uint8_t* srcU, const uint8_t* srcV, int32_t srcStrideY,
-                          int32_t srcStrideUV, uint32_t width, int32_t height);
-void ConvertYuv420ToUyvyC(uint8_t* dst, int32_t dstStride, const uint8_t* srcY,
-                          const uint8_t* srcU, const uint8_t* srcV, int32_t srcStrideY,
-                          int32_t srcStrideUV, uint32_t width, int32_t height);
-void ConvertYuv420ToVyuyC(uint8_t* dst, int32_t dstStride, const uint8_t* srcY,
-                          const uint8_t* srcU, const uint8_t* srcV, int32_t srcStrideY,
-                          int32_t srcStrideUV, uint32_t width, int32_t height);
-void ConvertYuv420ToRgb32C(uint8_t* dst, int32_t dstStride, const uint8_t* srcY,
-                           const uint8_t* srcU, const uint8_t* srcV, int32_t srcStrideY,
-                           int32_t srcStrideUV, uint32_t width, int32_t height);
-void ConvertYuv420ToRgb24C(uint8_t* dst, int32_t dstStride, const uint8_t* srcY,
-                           const uint8_t* srcU, const uint8_t* srcV, int32_t srcStrideY,
-                           int32_t srcStrideUV, uint32_t width, int32_t height);
-void ConvertYuv420ToRgb565C(uint8_t* dst, int32_t dstStride, const uint8_t* srcY,
-                            const uint8_t* srcU, const uint8_t* srcV, int32_t srcStrideY,
-                            int32_t srcStrideUV, uint32_t width, int32_t height);
-void ConvertYuv420ToRgb555C(uint8_t* dst, int32_t dstStride, const uint8_t* srcY,
-                            const uint8_t* srcU, const uint8_t* srcV, int32_t srcStrideY,
-                            int32_t srcStrideUV, uint32_t width, int32_t height);
-void ConvertYuv420ToRgb32LumaC(uint8_t* dst, int32_t dstStride, const uint8_t* srcY,
-                               const uint8_t* srcU, const uint8_t* srcV, int32_t srcStrideY,
-                               int32_t srcStrideUV, uint32_t width, int32_t height);
-void ConvertYuv420ToNv12C(uint8_t* dst, int32_t dstStride, const uint8_t* srcY,
-                          const uint8_t* srcU, const uint8_t* srcV, int32_t srcStrideY,
-                          int32_t srcStrideUV, uint32_t width, int32_t height);
-void ConvertYuv420ToRgb32LumaKeyC(uint8_t* dst, int32_t dstStride, const uint8_t* srcY,
-                                  const uint8_t* srcU, const uint8_t* srcV, int32_t srcStrideY,
-                                  int32_t srcStrideUV, uint32_t width, int32_t height,
-                                  uint32_t threshold);
+void ConvertYuv420ToYv12C(PELORIN_YUV420_PARAMS);
+void ConvertYuv420ToI420C(PELORIN_YUV420_PARAMS);
+void ConvertYuv420ToYuy2C(PELORIN_YUV420_PARAMS);
+void ConvertYuv420ToYvyuC(PELORIN_YUV420_PARAMS);
+void ConvertYuv420ToUyvyC(PELORIN_YUV420_PARAMS);
+void ConvertYuv420ToVyuyC(PELORIN_YUV420_PARAMS);
+void ConvertYuv420ToRgb32C(PELORIN_YUV420_PARAMS);
+void ConvertYuv420ToRgb24C(PELORIN_YUV420_PARAMS);
+void ConvertYuv420ToRgb565C(PELORIN_YUV420_PARAMS);
+void ConvertYuv420ToRgb555C(PELORIN_YUV420_PARAMS);
+void ConvertYuv420ToRgb32LumaC(PELORIN_YUV420_PARAMS);
+void ConvertYuv420ToNv12C(PELORIN_YUV420_PARAMS);
+void ConvertYuv420ToRgb32LumaKeyC(PELORIN_YUV420_PARAMS, uint32_t threshold);
 
 // Portable deinterlacing members.
-void ConvertYuv420ToYv12DeinterlaceC(uint8_t* dst, int32_t dstStride, const uint8_t* srcY,
-                                     const uint8_t* srcU, const uint8_t* srcV, int32_t srcStrideY,
-                                     int32_t srcStrideUV, uint32_t width, int32_t height);
-void ConvertYuv420ToI420DeinterlaceC(uint8_t* dst, int32_t dstStride, const uint8_t* srcY,
-                                     const uint8_t* srcU, const uint8_t* srcV, int32_t srcStrideY,
-                                     int32_t srcStrideUV, uint32_t width, int32_t height);
-void ConvertYuv420ToYuy2DeinterlaceC(uint8_t* dst, int32_t dstStride, const uint8_t* srcY,
-                                     const uint8_t* srcU, const uint8_t* srcV, int32_t srcStrideY,
-                                     int32_t srcStrideUV, uint32_t width, int32_t height);
-void ConvertYuv420ToYvyuDeinterlaceC(uint8_t* dst, int32_t dstStride, const uint8_t* srcY,
-                                     const uint8_t* srcU, const uint8_t* srcV, int32_t srcStrideY,
-                                     int32_t srcStrideUV, uint32_t width, int32_t height);
-void ConvertYuv420ToUyvyDeinterlaceC(uint8_t* dst, int32_t dstStride, const uint8_t* srcY,
-                                     const uint8_t* srcU, const uint8_t* srcV, int32_t srcStrideY,
-                                     int32_t srcStrideUV, uint32_t width, int32_t height);
-void ConvertYuv420ToVyuyDeinterlaceC(uint8_t* dst, int32_t dstStride, const uint8_t* srcY,
-                                     const uint8_t* srcU, const uint8_t* srcV, int32_t srcStrideY,
-                                     int32_t srcStrideUV, uint32_t width, int32_t height);
-void ConvertYuv420ToRgb32DeinterlaceC(uint8_t* dst, int32_t dstStride, const uint8_t* srcY,
-                                      const uint8_t* srcU, const uint8_t* srcV, int32_t srcStrideY,
-                                      int32_t srcStrideUV, uint32_t width, int32_t height);
-void ConvertYuv420ToRgb24DeinterlaceC(uint8_t* dst, int32_t dstStride, const uint8_t* srcY,
-                                      const uint8_t* srcU, const uint8_t* srcV, int32_t srcStrideY,
-                                      int32_t srcStrideUV, uint32_t width, int32_t height);
-void ConvertYuv420ToRgb565DeinterlaceC(uint8_t* dst, int32_t dstStride, const uint8_t* srcY,
-                                       const uint8_t* srcU, const uint8_t* srcV, int32_t srcStrideY,
-                                       int32_t srcStrideUV, uint32_t width, int32_t height);
-void ConvertYuv420ToRgb555DeinterlaceC(uint8_t* dst, int32_t dstStride, const uint8_t* srcY,
-                                       const uint8_t* srcU, const uint8_t* srcV, int32_t srcStrideY,
-                                       int32_t srcStrideUV, uint32_t width, int32_t height);
-void ConvertYuv420ToRgb32LumaDeinterlaceC(uint8_t* dst, int32_t dstStride, const uint8_t* srcY,
-                                          const uint8_t* srcU, const uint8_t* srcV, int32_t srcStrideY,
-                                          int32_t srcStrideUV, uint32_t width, int32_t height);
-void ConvertYuv420ToNv12DeinterlaceC(uint8_t* dst, int32_t dstStride, const uint8_t* srcY,
-                                     const uint8_t* srcU, const uint8_t* srcV, int32_t srcStrideY,
-                                     int32_t srcStrideUV, uint32_t width, int32_t height);
-void ConvertYuv420ToRgb32LumaKeyDeinterlaceC(uint8_t* dst, int32_t dstStride, const uint8_t* srcY,
-                                             const uint8_t* srcU, const uint8_t* srcV, int32_t srcStrideY,
-                                             int32_t srcStrideUV, uint32_t width, int32_t height,
-                                             uint32_t threshold);
+void ConvertYuv420ToYv12DeinterlaceC(PELORIN_YUV420_PARAMS);
+void ConvertYuv420ToI420DeinterlaceC(PELORIN_YUV420_PARAMS);
+void ConvertYuv420ToYuy2DeinterlaceC(PELORIN_YUV420_PARAMS);
+void ConvertYuv420ToYvyuDeinterlaceC(PELORIN_YUV420_PARAMS);
+void ConvertYuv420ToUyvyDeinterlaceC(PELORIN_YUV420_PARAMS);
+void ConvertYuv420ToVyuyDeinterlaceC(PELORIN_YUV420_PARAMS);
+void ConvertYuv420ToRgb32DeinterlaceC(PELORIN_YUV420_PARAMS);
+void ConvertYuv420ToRgb24DeinterlaceC(PELORIN_YUV420_PARAMS);
+void ConvertYuv420ToRgb565DeinterlaceC(PELORIN_YUV420_PARAMS);
+void ConvertYuv420ToRgb555DeinterlaceC(PELORIN_YUV420_PARAMS);
+void ConvertYuv420ToRgb32LumaDeinterlaceC(PELORIN_YUV420_PARAMS);
+void ConvertYuv420ToNv12DeinterlaceC(PELORIN_YUV420_PARAMS);
+void ConvertYuv420ToRgb32LumaKeyDeinterlaceC(PELORIN_YUV420_PARAMS, uint32_t threshold);
 
 }  // namespace pelorin

@@ -12,13 +12,7 @@
 
 #include "pixel/core/signed_rows.h"
 #include "pixel/core/yuv_arith.h"
-
-// The argument list every member takes, written once; SIMD members reuse it.
-#define PELORIN_YUV420_PARAMS                                                              \
-  uint8_t *dst, int32_t dstStride, const uint8_t *srcY, const uint8_t *srcU,               \
-      const uint8_t *srcV, int32_t srcStrideY, int32_t srcStrideUV, uint32_t width,         \
-      int32_t height
-#define PELORIN_YUV420_ARGS dst, dstStride, srcY, srcU, srcV, srcStrideY, srcStrideUV, width, height
+#include "pixel/planar/planar_convert.h"
 
 namespace pelorin {
 namespace {
