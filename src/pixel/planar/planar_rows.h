@@ -46,6 +46,14 @@ struct AveragedRows {
   uint8_t operator[](size_t x) const { return RoundedAverage(first[x], second[x]); }
 };
 
+// An edge row pair's chroma taken from one row unfiltered; the row next to
+// it rides along for group kernels that average the two edge rows instead.
+struct EdgeRow {
+  const uint8_t* row;
+  const uint8_t* neighbour;
+  uint8_t operator[](size_t x) const { return row[x]; }
+};
+
 struct BlendedRows {
   const uint8_t* above;
   const uint8_t* centre;
@@ -122,9 +130,11 @@ struct AveragedChromaEdges {
 // RGB writers: the first pair takes chroma row 0, the last pair the
 // second-to-last chroma row, both unfiltered.
 struct RgbChromaEdges {
-  using Edge = SourceRow;
-  static Edge First(const uint8_t* row0, const uint8_t*) { return {row0}; }
-  static Edge Last(const uint8_t* secondToLast, const uint8_t*) { return {secondToLast}; }
+  using Edge = EdgeRow;
+  static Edge First(const uint8_t* row0, const uint8_t* row1) { return {row0, row1}; }
+  static Edge Last(const uint8_t* secondToLast, const uint8_t* last) {
+    return {secondToLast, last};
+  }
 };
 
 // Packed 4:2:2: the byte offsets of Y0, U, Y1 and V inside one pixel pair.
