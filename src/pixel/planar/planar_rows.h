@@ -201,7 +201,7 @@ struct Rgb32LumaPixel {
   }
 };
 
-// Fourth byte 255 above the threshold; any threshold past 255 keys nothing out.
+// Fourth byte 255 above the threshold, else 0; a threshold past 255 gives 255 everywhere.
 struct Rgb32LumaKeyPixel {
   static constexpr size_t kBytes = 4;
   uint32_t threshold;
