@@ -6,10 +6,12 @@
 // source read from its last row upward; the destination is always written
 // from its first row downward. Every member works on width / 2 pixel pairs
 // per row (and, to planar 4:2:0, on |height| / 2 row pairs): an odd last
-// pixel or row is neither read nor written. RGB comes from the table
-// arithmetic of YuvToRgbTables; 32-bit pixels get 0 in the fourth byte.
-// No argument is checked: the caller hands in buffers holding |height|
-// rows at the given strides.
+// pixel or row is neither read nor written, except by the plane copies
+// (ConvertUyvyToUyvyC, ConvertYuy2ToYuy2DeinterlaceC), which take whole
+// rows of 2 * width bytes. RGB comes from the table arithmetic of
+// YuvToRgbTables; 32-bit pixels get 0 in the fourth byte. No argument is
+// checked: the caller hands in buffers holding |height| rows at the given
+// strides.
 //
 // Conversions between packed orders without a name of their own are the
 // same byte permutation as a named one: Yvyu to Uyvy is

@@ -20,9 +20,8 @@ struct RgbPixel {
 // low bits; nothing is rounded or dithered.
 struct Rgb32Pixels {
   static constexpr size_t kBytes = 4;
-  static RgbPixel Read(const uint8_t* p) {
-    return {p[0], p[1], p[2]};
-  }  // the fourth byte is unused
+  // The fourth byte is never read.
+  static RgbPixel Read(const uint8_t* p) { return {p[0], p[1], p[2]}; }
   static void Write(uint8_t* p, const RgbPixel& c) {
     p[0] = static_cast<uint8_t>(c.b);
     p[1] = static_cast<uint8_t>(c.g);

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/conversion_matrix.h"
@@ -310,6 +311,27 @@ TEST(ConvertFromPacked, DeinterlacingMatchesProgressiveWhereNothingIsBlended) {
       }
     }
   }
+}
+
+// The converters keep no state: threads converting one source into their
+// own destinations all get the single-threaded result.
+TEST(ConvertFromPackedConcurrency, ThreadsOnSeparateDestinationsAgree) {
+  Random random;
+  const uint32_t width = 64;
+  const int32_t height = 16, stride = 2 * width;
+  std::vector<uint8_t> src(size_t(stride) * height);
+  random.Fill(src.data(), src.size());
+  std::vector<uint8_t> want(size_t(width) * 4 * height);
+  ConvertYuy2ToRgb32DeinterlaceC(want.data(), width * 4, src.data(), stride, width, height);
+  std::vector<std::vector<uint8_t>> got(4, std::vector<uint8_t>(want.size()));
+  std::vector<std::thread> threads;
+  for (auto& out : got)
+    threads.emplace_back([&src, &out, width, height, stride] {
+      for (int i = 0; i < 50; ++i)
+        ConvertYuy2ToRgb32DeinterlaceC(out.data(), width * 4, src.data(), stride, width, height);
+    });
+  for (auto& t : threads) t.join();
+  for (const auto& out : got) EXPECT_EQ(out, want);
 }
 
 }  // namespace
