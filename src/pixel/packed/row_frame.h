@@ -61,7 +61,11 @@ struct Deinterlaced {
 
 // Vector groups of an accelerated twin: Run converts whole groups at the
 // start of a row and returns how many pixel pairs it did; the kernel does
-// the rest one pair at a time. The portable members have none.
+// the rest one pair at a time with the portable arithmetic. It is called
+// as Run(dstRow, sourceView, pairs) per row, or, to planar 4:2:0, as
+// Run(const Yuv420Rows&, upperView, lowerView, pairs) per row pair (the
+// RGB kernels pass the row pointers instead of views). The portable
+// members have none.
 struct NoGroups {
   template <class... Args>
   static uint32_t Run(Args&&...) {

@@ -175,10 +175,15 @@ TEST(ConvertFromRgb, SixteenBitDepthChangesMoveRedAndGreenByOneBit) {
     words[2 * w] = static_cast<uint8_t>(w);
     words[2 * w + 1] = static_cast<uint8_t>(w >> 8);
   }
+  // One way, each word is the bit formula of its direction.
   ConvertRgb555ToRgb565C(there.data(), 0, words.data(), 0, 65536, 1);
+  for (uint32_t w = 0; w < 65536; ++w)
+    ASSERT_EQ(Word16(&there[2 * w]), (((w & 0xFFE0) << 1) | (w & 0x1F)) & 0xFFFF) << w;
   ConvertRgb565ToRgb555C(back.data(), 0, there.data(), 0, 65536, 1);
   for (uint32_t w = 0; w < 65536; ++w) ASSERT_EQ(Word16(&back[2 * w]), w & 0x7FFF) << w;
   ConvertRgb565ToRgb555C(there.data(), 0, words.data(), 0, 65536, 1);
+  for (uint32_t w = 0; w < 65536; ++w)
+    ASSERT_EQ(Word16(&there[2 * w]), ((w >> 1) & 0x7FE0) | (w & 0x1F)) << w;
   ConvertRgb555ToRgb565C(back.data(), 0, there.data(), 0, 65536, 1);
   for (uint32_t w = 0; w < 65536; ++w) ASSERT_EQ(Word16(&back[2 * w]), w & ~0x20u) << w;
 }
