@@ -1,0 +1,57 @@
+// Whole-frame benchmarks of the converters: one 1920x1080 frame per
+// iteration, in cache-resident order, read top-down or (range(0) = 1)
+// flipped by a negative height.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace pelorin::bench {
+
+inline constexpr uint32_t kFrameWidth = 1920;
+inline constexpr int32_t kFrameHeight = 1080;
+
+using ToPlanar = void (*)(uint8_t*, uint8_t*, uint8_t*, int32_t, int32_t, const uint8_t*, int32_t,
+                          uint32_t, int32_t);
+using ToSingle = void (*)(uint8_t*, int32_t, const uint8_t*, int32_t, uint32_t, int32_t);
+
+// Varied bytes, so no branch of the arithmetic is always taken.
+inline std::vector<uint8_t> FramePattern(size_t bytes) {
+  std::vector<uint8_t> v(bytes);
+  for (size_t i = 0; i < bytes; ++i) v[i] = static_cast<uint8_t>(i * 7 + (i >> 9));
+  return v;
+}
+
+inline int32_t FrameHeight(const benchmark::State& state) {
+  return state.range(0) ? -kFrameHeight : kFrameHeight;
+}
+
+template <ToPlanar Convert, uint32_t kSourceBytes>
+void BM_FrameToYuv420(benchmark::State& state) {
+  const int32_t stride = static_cast<int32_t>(kFrameWidth * kSourceBytes);
+  std::vector<uint8_t> src = FramePattern(size_t(stride) * kFrameHeight);
+  std::vector<uint8_t> y(size_t(kFrameWidth) * kFrameHeight), u(y.size() / 4), v(y.size() / 4);
+  for (auto _ : state) {
+    Convert(y.data(), u.data(), v.data(), kFrameWidth, kFrameWidth / 2, src.data(), stride,
+            kFrameWidth, FrameHeight(state));
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(int64_t(state.iterations()) * kFrameWidth * kFrameHeight);
+}
+
+template <ToSingle Convert, uint32_t kSourceBytes, uint32_t kOutBytes>
+void BM_FrameToSingle(benchmark::State& state) {
+  const int32_t stride = static_cast<int32_t>(kFrameWidth * kSourceBytes);
+  std::vector<uint8_t> src = FramePattern(size_t(stride) * kFrameHeight);
+  std::vector<uint8_t> dst(size_t(kFrameWidth) * kOutBytes * kFrameHeight);
+  for (auto _ : state) {
+    Convert(dst.data(), kFrameWidth * kOutBytes, src.data(), stride, kFrameWidth,
+            FrameHeight(state));
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(int64_t(state.iterations()) * kFrameWidth * kFrameHeight);
+}
+
+}  // namespace pelorin::bench

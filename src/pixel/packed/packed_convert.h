@@ -1,0 +1,143 @@
+// Converters whose source is packed 4:2:2 (Yuy2 Y0 U Y1 V, Yvyu Y0 V Y1 U,
+// Uyvy U Y0 V Y1, Vyuy V Y0 U Y1), to planar 4:2:0, to each other and to
+// every RGB layout, progressive and deinterlacing.
+//
+// Destination first. A negative height converts |height| rows with the
+// source read from its last row upward; the destination is always written
+// from its first row downward. Every member works on width / 2 pixel pairs
+// per row (and, to planar 4:2:0, on |height| / 2 row pairs): an odd last
+// pixel or row is neither read nor written, except by the plane copies
+// (ConvertUyvyToUyvyC, ConvertYuy2ToYuy2DeinterlaceC), which take whole
+// rows of 2 * width bytes. RGB comes from the table arithmetic of
+// YuvToRgbTables; 32-bit pixels get 0 in the fourth byte. No argument is
+// checked: the caller hands in buffers holding |height| rows at the given
+// strides.
+//
+// Conversions between packed orders without a name of their own are the
+// same byte permutation as a named one: Yvyu to Uyvy is
+// ConvertYuy2ToVyuyC; Yvyu to Vyuy and Vyuy to Yvyu are ConvertUyvyToYuy2C;
+// every order to itself is ConvertUyvyToUyvyC.
+#pragma once
+
+#include <cstdint>
+
+namespace pelorin {
+
+void ConvertYuy2ToYuv420C(uint8_t* dstY, uint8_t* dstU, uint8_t* dstV, int32_t dstStrideY,
+                          int32_t dstStrideUV, const uint8_t* src, int32_t srcStride,
+                          uint32_t width, int32_t height);
+void ConvertUyvyToYuv420C(uint8_t* dstY, uint8_t* dstU, uint8_t* dstV, int32_t dstStrideY,
+                          int32_t dstStrideUV, const uint8_t* src, int32_t srcStride,
+                          uint32_t width, int32_t height);
+void ConvertYvyuToYuv420C(uint8_t* dstY, uint8_t* dstU, uint8_t* dstV, int32_t dstStrideY,
+                          int32_t dstStrideUV, const uint8_t* src, int32_t srcStride,
+                          uint32_t width, int32_t height);
+void ConvertVyuyToYuv420C(uint8_t* dstY, uint8_t* dstU, uint8_t* dstV, int32_t dstStrideY,
+                          int32_t dstStrideUV, const uint8_t* src, int32_t srcStride,
+                          uint32_t width, int32_t height);
+// Source bytes 0 3 2 1 of each group.
+void ConvertYuy2ToYvyuC(uint8_t* dst, int32_t dstStride, const uint8_t* src, int32_t srcStride,
+                        uint32_t width, int32_t height);
+// Source bytes 1 0 3 2 of each group.
+void ConvertYuy2ToUyvyC(uint8_t* dst, int32_t dstStride, const uint8_t* src, int32_t srcStride,
+                        uint32_t width, int32_t height);
+// Source bytes 3 0 1 2 of each group.
+void ConvertYuy2ToVyuyC(uint8_t* dst, int32_t dstStride, const uint8_t* src, int32_t srcStride,
+                        uint32_t width, int32_t height);
+// Source bytes 1 2 3 0 of each group.
+void ConvertUyvyToYvyuC(uint8_t* dst, int32_t dstStride, const uint8_t* src, int32_t srcStride,
+                        uint32_t width, int32_t height);
+// Source bytes 2 1 0 3 of each group.
+void ConvertUyvyToVyuyC(uint8_t* dst, int32_t dstStride, const uint8_t* src, int32_t srcStride,
+                        uint32_t width, int32_t height);
+void ConvertYvyuToYuy2C(uint8_t* dst, int32_t dstStride, const uint8_t* src, int32_t srcStride,
+                        uint32_t width, int32_t height);
+void ConvertUyvyToYuy2C(uint8_t* dst, int32_t dstStride, const uint8_t* src, int32_t srcStride,
+                        uint32_t width, int32_t height);
+void ConvertVyuyToYuy2C(uint8_t* dst, int32_t dstStride, const uint8_t* src, int32_t srcStride,
+                        uint32_t width, int32_t height);
+void ConvertVyuyToUyvyC(uint8_t* dst, int32_t dstStride, const uint8_t* src, int32_t srcStride,
+                        uint32_t width, int32_t height);
+void ConvertYuy2ToRgb32C(uint8_t* dst, int32_t dstStride, const uint8_t* src, int32_t srcStride,
+                         uint32_t width, int32_t height);
+void ConvertYuy2ToRgb24C(uint8_t* dst, int32_t dstStride, const uint8_t* src, int32_t srcStride,
+                         uint32_t width, int32_t height);
+void ConvertYuy2ToRgb565C(uint8_t* dst, int32_t dstStride, const uint8_t* src, int32_t srcStride,
+                          uint32_t width, int32_t height);
+void ConvertYuy2ToRgb555C(uint8_t* dst, int32_t dstStride, const uint8_t* src, int32_t srcStride,
+                          uint32_t width, int32_t height);
+void ConvertUyvyToRgb32C(uint8_t* dst, int32_t dstStride, const uint8_t* src, int32_t srcStride,
+                         uint32_t width, int32_t height);
+void ConvertUyvyToRgb24C(uint8_t* dst, int32_t dstStride, const uint8_t* src, int32_t srcStride,
+                         uint32_t width, int32_t height);
+void ConvertUyvyToRgb565C(uint8_t* dst, int32_t dstStride, const uint8_t* src, int32_t srcStride,
+                          uint32_t width, int32_t height);
+void ConvertUyvyToRgb555C(uint8_t* dst, int32_t dstStride, const uint8_t* src, int32_t srcStride,
+                          uint32_t width, int32_t height);
+void ConvertYvyuToRgb32C(uint8_t* dst, int32_t dstStride, const uint8_t* src, int32_t srcStride,
+                         uint32_t width, int32_t height);
+void ConvertYvyuToRgb24C(uint8_t* dst, int32_t dstStride, const uint8_t* src, int32_t srcStride,
+                         uint32_t width, int32_t height);
+void ConvertYvyuToRgb565C(uint8_t* dst, int32_t dstStride, const uint8_t* src, int32_t srcStride,
+                          uint32_t width, int32_t height);
+void ConvertYvyuToRgb555C(uint8_t* dst, int32_t dstStride, const uint8_t* src, int32_t srcStride,
+                          uint32_t width, int32_t height);
+void ConvertVyuyToRgb32C(uint8_t* dst, int32_t dstStride, const uint8_t* src, int32_t srcStride,
+                         uint32_t width, int32_t height);
+void ConvertVyuyToRgb24C(uint8_t* dst, int32_t dstStride, const uint8_t* src, int32_t srcStride,
+                         uint32_t width, int32_t height);
+void ConvertVyuyToRgb565C(uint8_t* dst, int32_t dstStride, const uint8_t* src, int32_t srcStride,
+                          uint32_t width, int32_t height);
+void ConvertVyuyToRgb555C(uint8_t* dst, int32_t dstStride, const uint8_t* src, int32_t srcStride,
+                          uint32_t width, int32_t height);
+// The plane copy of every two-bytes-per-pixel format: 2 * width bytes per
+// row, the odd last pixel included.
+void ConvertUyvyToUyvyC(uint8_t* dst, int32_t dstStride, const uint8_t* src, int32_t srcStride,
+                        uint32_t width, int32_t height);
+
+// Deinterlacing: every inner row is replaced byte by byte by
+// (((above + below + 1) >> 1) + row + 1) >> 1 of its neighbours in reading
+// order before it converts; the first and last rows convert as they are.
+// To planar 4:2:0 the rows used are the 2 * (|height| / 2) of the row
+// pairs, so the last used row is raw and an odd last row is untouched.
+// A frame too short for the filter (one or two rows, one row pair)
+// converts as the progressive member does; a height of 0 writes nothing.
+// Uyvy to Yuy2 is ConvertYuy2ToUyvyDeinterlaceC (the same swap).
+void ConvertYuy2ToYuv420DeinterlaceC(uint8_t* dstY, uint8_t* dstU, uint8_t* dstV,
+                                     int32_t dstStrideY, int32_t dstStrideUV, const uint8_t* src,
+                                     int32_t srcStride, uint32_t width, int32_t height);
+void ConvertYuy2ToYuy2DeinterlaceC(uint8_t* dst, int32_t dstStride, const uint8_t* src,
+                                   int32_t srcStride, uint32_t width, int32_t height);
+void ConvertYuy2ToYvyuDeinterlaceC(uint8_t* dst, int32_t dstStride, const uint8_t* src,
+                                   int32_t srcStride, uint32_t width, int32_t height);
+void ConvertYuy2ToUyvyDeinterlaceC(uint8_t* dst, int32_t dstStride, const uint8_t* src,
+                                   int32_t srcStride, uint32_t width, int32_t height);
+void ConvertYuy2ToVyuyDeinterlaceC(uint8_t* dst, int32_t dstStride, const uint8_t* src,
+                                   int32_t srcStride, uint32_t width, int32_t height);
+void ConvertYuy2ToRgb32DeinterlaceC(uint8_t* dst, int32_t dstStride, const uint8_t* src,
+                                    int32_t srcStride, uint32_t width, int32_t height);
+void ConvertYuy2ToRgb24DeinterlaceC(uint8_t* dst, int32_t dstStride, const uint8_t* src,
+                                    int32_t srcStride, uint32_t width, int32_t height);
+void ConvertYuy2ToRgb565DeinterlaceC(uint8_t* dst, int32_t dstStride, const uint8_t* src,
+                                     int32_t srcStride, uint32_t width, int32_t height);
+void ConvertYuy2ToRgb555DeinterlaceC(uint8_t* dst, int32_t dstStride, const uint8_t* src,
+                                     int32_t srcStride, uint32_t width, int32_t height);
+void ConvertUyvyToYuv420DeinterlaceC(uint8_t* dstY, uint8_t* dstU, uint8_t* dstV,
+                                     int32_t dstStrideY, int32_t dstStrideUV, const uint8_t* src,
+                                     int32_t srcStride, uint32_t width, int32_t height);
+void ConvertUyvyToUyvyDeinterlaceC(uint8_t* dst, int32_t dstStride, const uint8_t* src,
+                                   int32_t srcStride, uint32_t width, int32_t height);
+void ConvertUyvyToYvyuDeinterlaceC(uint8_t* dst, int32_t dstStride, const uint8_t* src,
+                                   int32_t srcStride, uint32_t width, int32_t height);
+void ConvertUyvyToVyuyDeinterlaceC(uint8_t* dst, int32_t dstStride, const uint8_t* src,
+                                   int32_t srcStride, uint32_t width, int32_t height);
+void ConvertUyvyToRgb32DeinterlaceC(uint8_t* dst, int32_t dstStride, const uint8_t* src,
+                                    int32_t srcStride, uint32_t width, int32_t height);
+void ConvertUyvyToRgb24DeinterlaceC(uint8_t* dst, int32_t dstStride, const uint8_t* src,
+                                    int32_t srcStride, uint32_t width, int32_t height);
+void ConvertUyvyToRgb565DeinterlaceC(uint8_t* dst, int32_t dstStride, const uint8_t* src,
+                                     int32_t srcStride, uint32_t width, int32_t height);
+void ConvertUyvyToRgb555DeinterlaceC(uint8_t* dst, int32_t dstStride, const uint8_t* src,
+                                     int32_t srcStride, uint32_t width, int32_t height);
+
+}  // namespace pelorin
