@@ -58,7 +58,7 @@ std::string Describe(const ConversionMember& m, uint32_t width, int32_t height,
   u.FillRandom(random);
   v.FillRandom(random);
   Picture want{y.Read(rd), u.Read(rd), v.Read(rd)};
-  ExpectedConversion(m.from, m.to, m.deinterlace, reading, width, want);
+  ExpectedConversion(m.from, m.to, m.deinterlace, reading, width, want, m.groups);
 
   if (planar) {
     m.planar(y.Origin(rd), u.Origin(rd), v.Origin(rd), y.Stride(rd), u.Stride(rd),

@@ -21,11 +21,14 @@ struct ConversionMember {
   bool deinterlace;
   ToPlanarFn planar;  // set when `to` is Yuv420
   ToSingleFn single;  // set otherwise
+  Groups groups = Groups::None;
 };
 
 // The widths and heights every member is run over; each height also
 // negated.
-inline constexpr uint32_t kMatrixWidths[] = {0, 1, 2, 3, 5, 6, 7, 8, 9, 15, 16, 17, 31, 32, 33, 65};
+// Around every vector group size: 8, 16 and 32 pixels.
+inline constexpr uint32_t kMatrixWidths[] = {0,  1,  2,  3,  5,  6,  7,  8,  9,  10, 14, 15, 16,
+                                             17, 18, 24, 31, 32, 33, 34, 40, 63, 64, 65, 66};
 inline constexpr int32_t kMatrixHeights[] = {0, 1, 2, 3, 4, 5, 9};
 
 // One run: the source and every destination plane fenced by guard pages on

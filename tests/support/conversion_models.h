@@ -111,6 +111,25 @@ inline void EncodePair(Format f, const Pair& q, uint8_t* p) {
   p[l[3]] = static_cast<uint8_t>(q.v);
 }
 
+// How an accelerated member's whole vector groups differ from the portable
+// arithmetic; the pairs after the last group always convert portably.
+enum class Groups {
+  None,
+  // YUV to RGB: groups of sixteen pixels take the six-bit arithmetic.
+  SixBitRgb16,
+  // RGB to a packed order: groups of eight pixels take each pair's chroma
+  // from its right-hand pixel alone, shift 8.
+  PointChroma8,
+};
+
+// The six-bit arithmetic as its formula states it: floor shifts, clamped,
+// no rounding term.
+inline Bgr SixBitFormulaModel(int y, int u, int v) {
+  int yy = 74 * (y - 16), uu = u - 128, vv = v - 128;
+  return {Clamp255((yy + 129 * uu) >> 6), Clamp255((yy - (25 * uu + 52 * vv)) >> 6),
+          Clamp255((yy + 102 * vv) >> 6)};
+}
+
 inline int RoundedAverageModel(int a, int b) { return (a + b + 1) >> 1; }
 inline int FieldBlendModel(int p, int c, int n) {
   return RoundedAverageModel(RoundedAverageModel(p, n), c);
@@ -129,7 +148,7 @@ struct Picture {
 // A deinterlacing conversion first blends every inner row of the rows it
 // uses; to planar those are the rows of whole row pairs.
 inline void ExpectedConversion(Format from, Format to, bool deinterlace, Rows src, uint32_t width,
-                               Picture& out) {
+                               Picture& out, Groups groups = Groups::None) {
   const size_t n = src.size();
   const size_t pairs = width / 2;
   if (deinterlace) {
@@ -183,6 +202,8 @@ inline void ExpectedConversion(Format from, Format to, bool deinterlace, Rows sr
           Rgb a = rgbAt(r, 2 * j), b = rgbAt(r, 2 * j + 1);
           Rgb s{a.b + b.b, a.g + b.g, a.r + b.r};
           q = {LumaModel(a), ChromaUModel(s, 9), LumaModel(b), ChromaVModel(s, 9)};
+          if (groups == Groups::PointChroma8 && j < width / 8 * 4)
+            q = {LumaModel(a), ChromaUModel(b, 8), LumaModel(b), ChromaVModel(b, 8)};
         } else {
           q = pairAt(r, j);
         }
@@ -193,7 +214,9 @@ inline void ExpectedConversion(Format from, Format to, bool deinterlace, Rows sr
     } else {
       for (size_t j = 0; j < pairs; ++j) {
         Pair q = pairAt(r, j);
-        Bgr left = TableModel(q.y0, q.u, q.v), right = TableModel(q.y1, q.u, q.v);
+        const bool sixBit = groups == Groups::SixBitRgb16 && j < width / 16 * 8;
+        auto model = sixBit ? SixBitFormulaModel : TableModel;
+        Bgr left = model(q.y0, q.u, q.v), right = model(q.y1, q.u, q.v);
         EncodeRgb(to, {left.b, left.g, left.r}, &out.y[r][2 * j * PixelBytes(to)]);
         EncodeRgb(to, {right.b, right.g, right.r}, &out.y[r][(2 * j + 1) * PixelBytes(to)]);
       }

@@ -57,6 +57,64 @@ void ConvertRgb24ToRgb565C(uint8_t* dst, int32_t dstStride, const uint8_t* src, 
 void ConvertRgb24ToRgb555C(uint8_t* dst, int32_t dstStride, const uint8_t* src, int32_t srcStride,
                            uint32_t width, int32_t height);
 
+// Accelerated members. The planar 4:2:0 members give exactly the portable
+// result. The Yuy2 members convert whole groups of eight pixels with each
+// pair's chroma taken from its right-hand pixel alone (shift 8), and the
+// pairs after the last group as the portable member does; a uniform image
+// converts as the portable member converts it. 24-bit sources are never
+// read past the last byte of a row.
+void ConvertRgb32ToYuv420Mmx(uint8_t* dstY, uint8_t* dstU, uint8_t* dstV, int32_t dstStrideY,
+                             int32_t dstStrideUV, const uint8_t* src, int32_t srcStride,
+                             uint32_t width, int32_t height);
+void ConvertRgb24ToYuv420Mmx(uint8_t* dstY, uint8_t* dstU, uint8_t* dstV, int32_t dstStrideY,
+                             int32_t dstStrideUV, const uint8_t* src, int32_t srcStride,
+                             uint32_t width, int32_t height);
+void ConvertRgb32ToYuv420Sse2(uint8_t* dstY, uint8_t* dstU, uint8_t* dstV, int32_t dstStrideY,
+                              int32_t dstStrideUV, const uint8_t* src, int32_t srcStride,
+                              uint32_t width, int32_t height);
+void ConvertRgb24ToYuv420Sse2(uint8_t* dstY, uint8_t* dstU, uint8_t* dstV, int32_t dstStrideY,
+                              int32_t dstStrideUV, const uint8_t* src, int32_t srcStride,
+                              uint32_t width, int32_t height);
+void ConvertRgb32ToYuy2Sse2(uint8_t* dst, int32_t dstStride, const uint8_t* src, int32_t srcStride,
+                            uint32_t width, int32_t height);
+void ConvertRgb24ToYuy2Sse2(uint8_t* dst, int32_t dstStride, const uint8_t* src, int32_t srcStride,
+                            uint32_t width, int32_t height);
+
+// The other MMX entries of the two rows hand their arguments unchanged to
+// the portable member of the same name (the SSE2 entries hold them too).
+void ConvertRgb32ToYuy2Mmx(uint8_t* dst, int32_t dstStride, const uint8_t* src, int32_t srcStride,
+                           uint32_t width, int32_t height);
+void ConvertRgb32ToYvyuMmx(uint8_t* dst, int32_t dstStride, const uint8_t* src, int32_t srcStride,
+                           uint32_t width, int32_t height);
+void ConvertRgb32ToUyvyMmx(uint8_t* dst, int32_t dstStride, const uint8_t* src, int32_t srcStride,
+                           uint32_t width, int32_t height);
+void ConvertRgb32ToVyuyMmx(uint8_t* dst, int32_t dstStride, const uint8_t* src, int32_t srcStride,
+                           uint32_t width, int32_t height);
+void ConvertRgb32ToRgb32Mmx(uint8_t* dst, int32_t dstStride, const uint8_t* src, int32_t srcStride,
+                            uint32_t width, int32_t height);
+void ConvertRgb32ToRgb24Mmx(uint8_t* dst, int32_t dstStride, const uint8_t* src, int32_t srcStride,
+                            uint32_t width, int32_t height);
+void ConvertRgb32ToRgb565Mmx(uint8_t* dst, int32_t dstStride, const uint8_t* src, int32_t srcStride,
+                             uint32_t width, int32_t height);
+void ConvertRgb32ToRgb555Mmx(uint8_t* dst, int32_t dstStride, const uint8_t* src, int32_t srcStride,
+                             uint32_t width, int32_t height);
+void ConvertRgb24ToYuy2Mmx(uint8_t* dst, int32_t dstStride, const uint8_t* src, int32_t srcStride,
+                           uint32_t width, int32_t height);
+void ConvertRgb24ToYvyuMmx(uint8_t* dst, int32_t dstStride, const uint8_t* src, int32_t srcStride,
+                           uint32_t width, int32_t height);
+void ConvertRgb24ToUyvyMmx(uint8_t* dst, int32_t dstStride, const uint8_t* src, int32_t srcStride,
+                           uint32_t width, int32_t height);
+void ConvertRgb24ToVyuyMmx(uint8_t* dst, int32_t dstStride, const uint8_t* src, int32_t srcStride,
+                           uint32_t width, int32_t height);
+void ConvertRgb24ToRgb32Mmx(uint8_t* dst, int32_t dstStride, const uint8_t* src, int32_t srcStride,
+                            uint32_t width, int32_t height);
+void ConvertRgb24ToRgb24Mmx(uint8_t* dst, int32_t dstStride, const uint8_t* src, int32_t srcStride,
+                            uint32_t width, int32_t height);
+void ConvertRgb24ToRgb565Mmx(uint8_t* dst, int32_t dstStride, const uint8_t* src, int32_t srcStride,
+                             uint32_t width, int32_t height);
+void ConvertRgb24ToRgb555Mmx(uint8_t* dst, int32_t dstStride, const uint8_t* src, int32_t srcStride,
+                             uint32_t width, int32_t height);
+
 // 16-bit sources widen without replicating high bits: full intensity is
 // 248 (252 for 565 green), never 255. The 555 top bit is ignored. The
 // same-format copies are the two-bytes-per-pixel plane copy
