@@ -140,4 +140,85 @@ void ConvertUyvyToRgb565DeinterlaceC(uint8_t* dst, int32_t dstStride, const uint
 void ConvertUyvyToRgb555DeinterlaceC(uint8_t* dst, int32_t dstStride, const uint8_t* src,
                                      int32_t srcStride, uint32_t width, int32_t height);
 
+// SSE2 members. Planar 4:2:0 and the byte reorderings give exactly the
+// portable results. To RGB, whole groups of sixteen pixels take the six-bit
+// arithmetic, B = (74 (Y - 16) + 129 (U - 128)) >> 6, G = (74 (Y - 16) -
+// 25 (U - 128) - 52 (V - 128)) >> 6, R = (74 (Y - 16) + 102 (V - 128)) >> 6,
+// clamped, and the pairs after the last group the table arithmetic, so
+// equal pixels of one row may differ by their column (the table result is
+// one below to two above). Deinterlacing blends with the portable rounding
+// blend everywhere; frames too short for it convert as the progressive
+// member does. Uyvy to Yuy2 is the same swap as Yuy2 to Uyvy, and the
+// plane copy of either order is ConvertYuy2ToYuy2Sse2.
+void ConvertYuy2ToYuv420Sse2(uint8_t* dstY, uint8_t* dstU, uint8_t* dstV, int32_t dstStrideY,
+                             int32_t dstStrideUV, const uint8_t* src, int32_t srcStride,
+                             uint32_t width, int32_t height);
+void ConvertYuy2ToYuy2Sse2(uint8_t* dst, int32_t dstStride, const uint8_t* src, int32_t srcStride,
+                           uint32_t width, int32_t height);
+void ConvertYuy2ToYvyuSse2(uint8_t* dst, int32_t dstStride, const uint8_t* src, int32_t srcStride,
+                           uint32_t width, int32_t height);
+void ConvertYuy2ToUyvySse2(uint8_t* dst, int32_t dstStride, const uint8_t* src, int32_t srcStride,
+                           uint32_t width, int32_t height);
+void ConvertYuy2ToVyuySse2(uint8_t* dst, int32_t dstStride, const uint8_t* src, int32_t srcStride,
+                           uint32_t width, int32_t height);
+void ConvertYuy2ToRgb32Sse2(uint8_t* dst, int32_t dstStride, const uint8_t* src, int32_t srcStride,
+                            uint32_t width, int32_t height);
+void ConvertYuy2ToRgb24Sse2(uint8_t* dst, int32_t dstStride, const uint8_t* src, int32_t srcStride,
+                            uint32_t width, int32_t height);
+void ConvertYuy2ToRgb565Sse2(uint8_t* dst, int32_t dstStride, const uint8_t* src, int32_t srcStride,
+                             uint32_t width, int32_t height);
+void ConvertYuy2ToRgb555Sse2(uint8_t* dst, int32_t dstStride, const uint8_t* src, int32_t srcStride,
+                             uint32_t width, int32_t height);
+void ConvertUyvyToYuv420Sse2(uint8_t* dstY, uint8_t* dstU, uint8_t* dstV, int32_t dstStrideY,
+                             int32_t dstStrideUV, const uint8_t* src, int32_t srcStride,
+                             uint32_t width, int32_t height);
+void ConvertUyvyToYuy2Sse2(uint8_t* dst, int32_t dstStride, const uint8_t* src, int32_t srcStride,
+                           uint32_t width, int32_t height);
+void ConvertUyvyToYvyuSse2(uint8_t* dst, int32_t dstStride, const uint8_t* src, int32_t srcStride,
+                           uint32_t width, int32_t height);
+void ConvertUyvyToVyuySse2(uint8_t* dst, int32_t dstStride, const uint8_t* src, int32_t srcStride,
+                           uint32_t width, int32_t height);
+void ConvertUyvyToRgb32Sse2(uint8_t* dst, int32_t dstStride, const uint8_t* src, int32_t srcStride,
+                            uint32_t width, int32_t height);
+void ConvertUyvyToRgb24Sse2(uint8_t* dst, int32_t dstStride, const uint8_t* src, int32_t srcStride,
+                            uint32_t width, int32_t height);
+void ConvertUyvyToRgb565Sse2(uint8_t* dst, int32_t dstStride, const uint8_t* src, int32_t srcStride,
+                             uint32_t width, int32_t height);
+void ConvertUyvyToRgb555Sse2(uint8_t* dst, int32_t dstStride, const uint8_t* src, int32_t srcStride,
+                             uint32_t width, int32_t height);
+void ConvertYuy2ToYuv420DeinterlaceSse2(uint8_t* dstY, uint8_t* dstU, uint8_t* dstV,
+                                        int32_t dstStrideY, int32_t dstStrideUV, const uint8_t* src,
+                                        int32_t srcStride, uint32_t width, int32_t height);
+void ConvertYuy2ToYvyuDeinterlaceSse2(uint8_t* dst, int32_t dstStride, const uint8_t* src,
+                                      int32_t srcStride, uint32_t width, int32_t height);
+void ConvertYuy2ToUyvyDeinterlaceSse2(uint8_t* dst, int32_t dstStride, const uint8_t* src,
+                                      int32_t srcStride, uint32_t width, int32_t height);
+void ConvertYuy2ToVyuyDeinterlaceSse2(uint8_t* dst, int32_t dstStride, const uint8_t* src,
+                                      int32_t srcStride, uint32_t width, int32_t height);
+void ConvertYuy2ToRgb32DeinterlaceSse2(uint8_t* dst, int32_t dstStride, const uint8_t* src,
+                                       int32_t srcStride, uint32_t width, int32_t height);
+void ConvertYuy2ToRgb24DeinterlaceSse2(uint8_t* dst, int32_t dstStride, const uint8_t* src,
+                                       int32_t srcStride, uint32_t width, int32_t height);
+void ConvertYuy2ToRgb565DeinterlaceSse2(uint8_t* dst, int32_t dstStride, const uint8_t* src,
+                                        int32_t srcStride, uint32_t width, int32_t height);
+void ConvertYuy2ToRgb555DeinterlaceSse2(uint8_t* dst, int32_t dstStride, const uint8_t* src,
+                                        int32_t srcStride, uint32_t width, int32_t height);
+void ConvertUyvyToYuv420DeinterlaceSse2(uint8_t* dstY, uint8_t* dstU, uint8_t* dstV,
+                                        int32_t dstStrideY, int32_t dstStrideUV, const uint8_t* src,
+                                        int32_t srcStride, uint32_t width, int32_t height);
+void ConvertUyvyToYuy2DeinterlaceSse2(uint8_t* dst, int32_t dstStride, const uint8_t* src,
+                                      int32_t srcStride, uint32_t width, int32_t height);
+void ConvertUyvyToYvyuDeinterlaceSse2(uint8_t* dst, int32_t dstStride, const uint8_t* src,
+                                      int32_t srcStride, uint32_t width, int32_t height);
+void ConvertUyvyToVyuyDeinterlaceSse2(uint8_t* dst, int32_t dstStride, const uint8_t* src,
+                                      int32_t srcStride, uint32_t width, int32_t height);
+void ConvertUyvyToRgb32DeinterlaceSse2(uint8_t* dst, int32_t dstStride, const uint8_t* src,
+                                       int32_t srcStride, uint32_t width, int32_t height);
+void ConvertUyvyToRgb24DeinterlaceSse2(uint8_t* dst, int32_t dstStride, const uint8_t* src,
+                                       int32_t srcStride, uint32_t width, int32_t height);
+void ConvertUyvyToRgb565DeinterlaceSse2(uint8_t* dst, int32_t dstStride, const uint8_t* src,
+                                        int32_t srcStride, uint32_t width, int32_t height);
+void ConvertUyvyToRgb555DeinterlaceSse2(uint8_t* dst, int32_t dstStride, const uint8_t* src,
+                                        int32_t srcStride, uint32_t width, int32_t height);
+
 }  // namespace pelorin

@@ -62,8 +62,11 @@ TEST(ConvertFromRgbAccelerated, YuyGroupsSampleChromaFromTheRightHandPixel) {
     uint32_t width;
     uint8_t u, v;
   };
-  const Case cases[] = {{true, 8, 128, 128}, {false, 8, 239, 110}, {true, 2, 183, 119},
-                        {false, 2, 183, 119}, {true, 10, 128, 128}};
+  const Case cases[] = {{true, 8, 128, 128},
+                        {false, 8, 239, 110},
+                        {true, 2, 183, 119},
+                        {false, 2, 183, 119},
+                        {true, 10, 128, 128}};
   struct Member {
     const char* name;
     test::ToSingleFn fn;
