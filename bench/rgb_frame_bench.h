@@ -54,4 +54,50 @@ void BM_FrameToSingle(benchmark::State& state) {
   state.SetItemsProcessed(int64_t(state.iterations()) * kFrameWidth * kFrameHeight);
 }
 
+// Sized runs: range(0) flips, range(1) x range(2) is the frame. A frame of
+// a few rows stays in cache across iterations; a whole 1080p or 2160p
+// frame streams through memory.
+inline int32_t SizedHeight(const benchmark::State& state) {
+  return static_cast<int32_t>(state.range(0) ? -state.range(2) : state.range(2));
+}
+
+template <ToPlanar Convert, uint32_t kSourceBytes>
+void BM_SizedToYuv420(benchmark::State& state) {
+  const uint32_t width = static_cast<uint32_t>(state.range(1));
+  const size_t rows = static_cast<size_t>(state.range(2));
+  const int32_t stride = static_cast<int32_t>(width * kSourceBytes);
+  std::vector<uint8_t> src = FramePattern(size_t(stride) * rows);
+  std::vector<uint8_t> y(size_t(width) * rows), u(y.size() / 4), v(y.size() / 4);
+  for (auto _ : state) {
+    Convert(y.data(), u.data(), v.data(), static_cast<int32_t>(width),
+            static_cast<int32_t>(width / 2), src.data(), stride, width, SizedHeight(state));
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(int64_t(state.iterations()) * width * rows);
+}
+
+template <ToSingle Convert, uint32_t kSourceBytes, uint32_t kOutBytes>
+void BM_SizedToSingle(benchmark::State& state) {
+  const uint32_t width = static_cast<uint32_t>(state.range(1));
+  const size_t rows = static_cast<size_t>(state.range(2));
+  const int32_t stride = static_cast<int32_t>(width * kSourceBytes);
+  std::vector<uint8_t> src = FramePattern(size_t(stride) * rows);
+  std::vector<uint8_t> dst(size_t(width) * kOutBytes * rows);
+  for (auto _ : state) {
+    Convert(dst.data(), static_cast<int32_t>(width * kOutBytes), src.data(), stride, width,
+            SizedHeight(state));
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(int64_t(state.iterations()) * width * rows);
+}
+
+// In cache (eight rows) and streaming (the whole frame), 1080p and 2160p.
+inline void FrameSizes(benchmark::internal::Benchmark* b) {
+  b->ArgNames({"flip", "width", "rows"});
+  for (int64_t width : {1920, 3840}) {
+    b->Args({0, width, 8});
+    b->Args({0, width, width == 1920 ? 1080 : 2160});
+  }
+}
+
 }  // namespace pelorin::bench
