@@ -24,71 +24,60 @@ inline std::vector<uint8_t> FramePattern(size_t bytes) {
   return v;
 }
 
-inline int32_t FrameHeight(const benchmark::State& state) {
-  return state.range(0) ? -kFrameHeight : kFrameHeight;
+// One conversion of a width x rows frame per iteration, flipped by a
+// negative height when `flip` is set.
+template <ToPlanar Convert, uint32_t kSourceBytes>
+void RunToYuv420(benchmark::State& state, uint32_t width, size_t rows, bool flip) {
+  const int32_t stride = static_cast<int32_t>(width * kSourceBytes);
+  const int32_t height = flip ? -static_cast<int32_t>(rows) : static_cast<int32_t>(rows);
+  std::vector<uint8_t> src = FramePattern(size_t(stride) * rows);
+  std::vector<uint8_t> y(size_t(width) * rows), u(y.size() / 4), v(y.size() / 4);
+  for (auto _ : state) {
+    Convert(y.data(), u.data(), v.data(), static_cast<int32_t>(width),
+            static_cast<int32_t>(width / 2), src.data(), stride, width, height);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(int64_t(state.iterations()) * width * rows);
+}
+
+template <ToSingle Convert, uint32_t kSourceBytes, uint32_t kOutBytes>
+void RunToSingle(benchmark::State& state, uint32_t width, size_t rows, bool flip) {
+  const int32_t stride = static_cast<int32_t>(width * kSourceBytes);
+  const int32_t height = flip ? -static_cast<int32_t>(rows) : static_cast<int32_t>(rows);
+  std::vector<uint8_t> src = FramePattern(size_t(stride) * rows);
+  std::vector<uint8_t> dst(size_t(width) * kOutBytes * rows);
+  for (auto _ : state) {
+    Convert(dst.data(), static_cast<int32_t>(width * kOutBytes), src.data(), stride, width, height);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(int64_t(state.iterations()) * width * rows);
 }
 
 template <ToPlanar Convert, uint32_t kSourceBytes>
 void BM_FrameToYuv420(benchmark::State& state) {
-  const int32_t stride = static_cast<int32_t>(kFrameWidth * kSourceBytes);
-  std::vector<uint8_t> src = FramePattern(size_t(stride) * kFrameHeight);
-  std::vector<uint8_t> y(size_t(kFrameWidth) * kFrameHeight), u(y.size() / 4), v(y.size() / 4);
-  for (auto _ : state) {
-    Convert(y.data(), u.data(), v.data(), kFrameWidth, kFrameWidth / 2, src.data(), stride,
-            kFrameWidth, FrameHeight(state));
-    benchmark::ClobberMemory();
-  }
-  state.SetItemsProcessed(int64_t(state.iterations()) * kFrameWidth * kFrameHeight);
+  RunToYuv420<Convert, kSourceBytes>(state, kFrameWidth, kFrameHeight, state.range(0) != 0);
 }
 
 template <ToSingle Convert, uint32_t kSourceBytes, uint32_t kOutBytes>
 void BM_FrameToSingle(benchmark::State& state) {
-  const int32_t stride = static_cast<int32_t>(kFrameWidth * kSourceBytes);
-  std::vector<uint8_t> src = FramePattern(size_t(stride) * kFrameHeight);
-  std::vector<uint8_t> dst(size_t(kFrameWidth) * kOutBytes * kFrameHeight);
-  for (auto _ : state) {
-    Convert(dst.data(), kFrameWidth * kOutBytes, src.data(), stride, kFrameWidth,
-            FrameHeight(state));
-    benchmark::ClobberMemory();
-  }
-  state.SetItemsProcessed(int64_t(state.iterations()) * kFrameWidth * kFrameHeight);
+  RunToSingle<Convert, kSourceBytes, kOutBytes>(state, kFrameWidth, kFrameHeight,
+                                                state.range(0) != 0);
 }
 
 // Sized runs: range(0) flips, range(1) x range(2) is the frame. A frame of
 // a few rows stays in cache across iterations; a whole 1080p or 2160p
 // frame streams through memory.
-inline int32_t SizedHeight(const benchmark::State& state) {
-  return static_cast<int32_t>(state.range(0) ? -state.range(2) : state.range(2));
-}
-
 template <ToPlanar Convert, uint32_t kSourceBytes>
 void BM_SizedToYuv420(benchmark::State& state) {
-  const uint32_t width = static_cast<uint32_t>(state.range(1));
-  const size_t rows = static_cast<size_t>(state.range(2));
-  const int32_t stride = static_cast<int32_t>(width * kSourceBytes);
-  std::vector<uint8_t> src = FramePattern(size_t(stride) * rows);
-  std::vector<uint8_t> y(size_t(width) * rows), u(y.size() / 4), v(y.size() / 4);
-  for (auto _ : state) {
-    Convert(y.data(), u.data(), v.data(), static_cast<int32_t>(width),
-            static_cast<int32_t>(width / 2), src.data(), stride, width, SizedHeight(state));
-    benchmark::ClobberMemory();
-  }
-  state.SetItemsProcessed(int64_t(state.iterations()) * width * rows);
+  RunToYuv420<Convert, kSourceBytes>(state, static_cast<uint32_t>(state.range(1)),
+                                     static_cast<size_t>(state.range(2)), state.range(0) != 0);
 }
 
 template <ToSingle Convert, uint32_t kSourceBytes, uint32_t kOutBytes>
 void BM_SizedToSingle(benchmark::State& state) {
-  const uint32_t width = static_cast<uint32_t>(state.range(1));
-  const size_t rows = static_cast<size_t>(state.range(2));
-  const int32_t stride = static_cast<int32_t>(width * kSourceBytes);
-  std::vector<uint8_t> src = FramePattern(size_t(stride) * rows);
-  std::vector<uint8_t> dst(size_t(width) * kOutBytes * rows);
-  for (auto _ : state) {
-    Convert(dst.data(), static_cast<int32_t>(width * kOutBytes), src.data(), stride, width,
-            SizedHeight(state));
-    benchmark::ClobberMemory();
-  }
-  state.SetItemsProcessed(int64_t(state.iterations()) * width * rows);
+  RunToSingle<Convert, kSourceBytes, kOutBytes>(state, static_cast<uint32_t>(state.range(1)),
+                                                static_cast<size_t>(state.range(2)),
+                                                state.range(0) != 0);
 }
 
 // In cache (eight rows) and streaming (the whole frame), 1080p and 2160p.

@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "pixel/core/tables.h"
+#include "pixel/packed/memory_sse2.h"
 #include "pixel/packed/packed_lanes.h"
 #include "pixel/packed/packed_rows.h"
 #include "pixel/packed/row_frame.h"
@@ -19,15 +20,6 @@
 
 namespace pelorin {
 namespace {
-
-inline __m128i LoadU16(const uint8_t* p) {
-  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-}
-inline void StoreU16(uint8_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
-inline __m128i LoadConst(const void* p) { return _mm_load_si128(static_cast<const __m128i*>(p)); }
-inline void PrefetchNta(const uint8_t* p) {
-  _mm_prefetch(reinterpret_cast<const char*>(p), _MM_HINT_NTA);
-}
 
 // Sixteen bytes of a row view at byte offset `at`: as they stand, or
 // blended with the rows above and below by two rounding averages, the
@@ -142,16 +134,24 @@ struct ReorderGroupsSse2 {
 
 // Writers of sixteen converted pixels given as B, G and R byte vectors in
 // pixel order.
+// Sixteen pixels as four vectors of B, G, R, 0 dwords, in pixel order.
+struct Bgr0Quads {
+  __m128i q[4];
+};
+
+inline Bgr0Quads InterleaveBgr0(__m128i b, __m128i g, __m128i r) {
+  const __m128i zero = _mm_setzero_si128();
+  __m128i bgLow = _mm_unpacklo_epi8(b, g), bgHigh = _mm_unpackhi_epi8(b, g);
+  __m128i r0Low = _mm_unpacklo_epi8(r, zero), r0High = _mm_unpackhi_epi8(r, zero);
+  return {{_mm_unpacklo_epi16(bgLow, r0Low), _mm_unpackhi_epi16(bgLow, r0Low),
+           _mm_unpacklo_epi16(bgHigh, r0High), _mm_unpackhi_epi16(bgHigh, r0High)}};
+}
+
 struct Rgb32GroupStore {
   static constexpr size_t kBytes = 4;
   static void Store(uint8_t* out, __m128i b, __m128i g, __m128i r) {
-    const __m128i zero = _mm_setzero_si128();
-    __m128i bgLow = _mm_unpacklo_epi8(b, g), bgHigh = _mm_unpackhi_epi8(b, g);
-    __m128i r0Low = _mm_unpacklo_epi8(r, zero), r0High = _mm_unpackhi_epi8(r, zero);
-    StoreU16(out, _mm_unpacklo_epi16(bgLow, r0Low));
-    StoreU16(out + 16, _mm_unpackhi_epi16(bgLow, r0Low));
-    StoreU16(out + 32, _mm_unpacklo_epi16(bgHigh, r0High));
-    StoreU16(out + 48, _mm_unpackhi_epi16(bgHigh, r0High));
+    Bgr0Quads pixels = InterleaveBgr0(b, g, r);
+    for (int i = 0; i < 4; ++i) StoreU16(out + 16 * i, pixels.q[i]);
   }
 };
 
@@ -167,13 +167,9 @@ inline __m128i SqueezeRgb24(__m128i pixels) {
 struct Rgb24GroupStore {
   static constexpr size_t kBytes = 3;
   static void Store(uint8_t* out, __m128i b, __m128i g, __m128i r) {
-    const __m128i zero = _mm_setzero_si128();
-    __m128i bgLow = _mm_unpacklo_epi8(b, g), bgHigh = _mm_unpackhi_epi8(b, g);
-    __m128i r0Low = _mm_unpacklo_epi8(r, zero), r0High = _mm_unpackhi_epi8(r, zero);
-    __m128i t0 = SqueezeRgb24(_mm_unpacklo_epi16(bgLow, r0Low));
-    __m128i t1 = SqueezeRgb24(_mm_unpackhi_epi16(bgLow, r0Low));
-    __m128i t2 = SqueezeRgb24(_mm_unpacklo_epi16(bgHigh, r0High));
-    __m128i t3 = SqueezeRgb24(_mm_unpackhi_epi16(bgHigh, r0High));
+    Bgr0Quads pixels = InterleaveBgr0(b, g, r);
+    __m128i t0 = SqueezeRgb24(pixels.q[0]), t1 = SqueezeRgb24(pixels.q[1]);
+    __m128i t2 = SqueezeRgb24(pixels.q[2]), t3 = SqueezeRgb24(pixels.q[3]);
     StoreU16(out, _mm_or_si128(t0, _mm_slli_si128(t1, 12)));
     StoreU16(out + 16, _mm_or_si128(_mm_srli_si128(t1, 4), _mm_slli_si128(t2, 8)));
     StoreU16(out + 32, _mm_or_si128(_mm_srli_si128(t2, 8), _mm_slli_si128(t3, 4)));

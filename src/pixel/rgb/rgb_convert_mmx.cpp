@@ -20,12 +20,6 @@ namespace {
   return v;
 }
 
-inline uint32_t Load32(const uint8_t* p) {
-  uint32_t w;
-  std::memcpy(&w, p, 4);
-  return w;
-}
-
 // A 32-bit word in the low half of an MMX register, moved over from a
 // general register (the compiler would otherwise route it through xmm).
 [[gnu::always_inline]] inline __m64 FromWord(uint64_t word) {
@@ -39,7 +33,7 @@ inline uint32_t Load32(const uint8_t* p) {
 struct Rgb32PixelMmx {
   static constexpr size_t kBytes = 4;
   [[gnu::always_inline]] static __m64 Load(const uint8_t* p, bool /*lastOfRow*/) {
-    return FromWord(Load32(p));
+    return FromWord(LoadWord32(p));
   }
 };
 
@@ -50,7 +44,7 @@ struct Rgb24PixelMmx {
   static constexpr size_t kBytes = 3;
   [[gnu::always_inline]] static __m64 Load(const uint8_t* p, bool lastOfRow) {
     if (lastOfRow) return FromWord(p[0] | (p[1] << 8) | (p[2] << 16));
-    return _mm_and_si64(FromWord(Load32(p)), LoadConst8(Rgb24PixelMaskMmx));
+    return _mm_and_si64(FromWord(LoadWord32(p)), LoadConst8(Rgb24PixelMaskMmx));
   }
 };
 

@@ -7,25 +7,13 @@
 #include <cstring>
 
 #include "pixel/core/tables.h"
+#include "pixel/packed/memory_sse2.h"
 #include "pixel/rgb/rgb_convert.h"
 #include "pixel/rgb/rgb_rows.h"
 
 namespace pelorin {
 
 namespace {
-
-inline __m128i LoadU16(const uint8_t* p) {
-  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-}
-inline __m128i LoadConst(const void* p) { return _mm_load_si128(static_cast<const __m128i*>(p)); }
-inline void PrefetchNta(const uint8_t* p) {
-  _mm_prefetch(reinterpret_cast<const char*>(p), _MM_HINT_NTA);
-}
-inline uint32_t Load32(const uint8_t* p) {
-  uint32_t w;
-  std::memcpy(&w, p, 4);
-  return w;
-}
 
 // Four pixels as B G R X in each dword. `end` is the end of the row's
 // converted pixels: no byte at or after it is read.
@@ -45,7 +33,7 @@ struct Rgb24Four {
       v = LoadU16(p);
     } else {
       v = _mm_or_si128(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)),
-                       _mm_slli_si128(_mm_cvtsi32_si128(static_cast<int>(Load32(p + 8))), 8));
+                       _mm_slli_si128(_mm_cvtsi32_si128(static_cast<int>(LoadWord32(p + 8))), 8));
     }
     const __m128i m0 = LoadConst(Rgb24RegroupMasksSse2[0]),
                   m1 = LoadConst(Rgb24RegroupMasksSse2[1]);

@@ -42,6 +42,12 @@ struct Rgb24Pixels {
 
 inline uint32_t LoadWord16(const uint8_t* p) { return p[0] | (static_cast<uint32_t>(p[1]) << 8); }
 
+// Four bytes, little-endian, at any alignment.
+inline uint32_t LoadWord32(const uint8_t* p) {
+  return p[0] | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
+         (static_cast<uint32_t>(p[3]) << 24);
+}
+
 inline void StoreWord16(uint8_t* p, uint32_t word) {
   p[0] = static_cast<uint8_t>(word);
   p[1] = static_cast<uint8_t>(word >> 8);
