@@ -132,8 +132,6 @@ struct ReorderGroupsSse2 {
   }
 };
 
-// Writers of sixteen converted pixels given as B, G and R byte vectors in
-// pixel order.
 // Sixteen pixels as four vectors of B, G, R, 0 dwords, in pixel order.
 struct Bgr0Quads {
   __m128i q[4];
@@ -147,6 +145,8 @@ inline Bgr0Quads InterleaveBgr0(__m128i b, __m128i g, __m128i r) {
            _mm_unpacklo_epi16(bgHigh, r0High), _mm_unpackhi_epi16(bgHigh, r0High)}};
 }
 
+// Writers of sixteen converted pixels given as B, G and R byte vectors in
+// pixel order.
 struct Rgb32GroupStore {
   static constexpr size_t kBytes = 4;
   static void Store(uint8_t* out, __m128i b, __m128i g, __m128i r) {

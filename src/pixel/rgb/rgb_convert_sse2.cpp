@@ -55,22 +55,29 @@ inline Wide4 Widen(__m128i pixels) {
   return {_mm_unpacklo_epi8(pixels, zero), _mm_unpackhi_epi8(pixels, zero)};
 }
 
-// The dot product of each of the four pixels with a B G R X vector.
-inline __m128i DotPerPixel(const Wide4& w, __m128i vector) {
-  __m128i a = _mm_shuffle_epi32(_mm_madd_epi16(w.low, vector), _MM_SHUFFLE(3, 1, 2, 0));
-  __m128i b = _mm_shuffle_epi32(_mm_madd_epi16(w.high, vector), _MM_SHUFFLE(3, 1, 2, 0));
+// [a0 + a1, a2 + a3, b0 + b1, b2 + b3] of two vectors of dwords.
+inline __m128i SumAdjacentDwords(__m128i a, __m128i b) {
+  a = _mm_shuffle_epi32(a, _MM_SHUFFLE(3, 1, 2, 0));
+  b = _mm_shuffle_epi32(b, _MM_SHUFFLE(3, 1, 2, 0));
   return _mm_add_epi32(_mm_unpacklo_epi64(a, b), _mm_unpackhi_epi64(a, b));
 }
+
+// The dot product of each of the four pixels with a B G R X vector.
+inline __m128i DotPerPixel(const Wide4& w, __m128i vector) {
+  return SumAdjacentDwords(_mm_madd_epi16(w.low, vector), _mm_madd_epi16(w.high, vector));
+}
+
+// Four dwords of 0..255 as four bytes, the first in the low byte.
+inline uint32_t BytesOf(__m128i dwords) {
+  return static_cast<uint32_t>(
+      _mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(dwords, dwords), dwords)));
+}
+
+inline void StoreBytes(uint8_t* p, uint32_t bytes, size_t count) { std::memcpy(p, &bytes, count); }
 
 inline __m128i Luma4(const Wide4& w) {
   return _mm_add_epi32(_mm_srai_epi32(DotPerPixel(w, LoadConst(RgbToYuvVectorsSse2.y)), 8),
                        _mm_set1_epi32(16));
-}
-
-inline void Store4(uint8_t* p, __m128i dwords) {
-  uint32_t w = static_cast<uint32_t>(
-      _mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(dwords, dwords), dwords)));
-  std::memcpy(p, &w, 4);
 }
 
 // Two 2x2 blocks per step from four pixels of each row; an odd last block
@@ -91,22 +98,19 @@ struct BlockGroupsSse2 {
       PrefetchNta(a + 4 * Four::kBytes);
       PrefetchNta(b + 4 * Four::kBytes);
       Wide4 top = Widen(Four::Load(a, upperEnd)), bottom = Widen(Four::Load(b, lowerEnd));
-      Store4(out.yUpper + 4 * s, Luma4(top));
-      Store4(out.yLower + 4 * s, Luma4(bottom));
+      StoreBytes(out.yUpper + 4 * s, BytesOf(Luma4(top)), 4);
+      StoreBytes(out.yLower + 4 * s, BytesOf(Luma4(bottom)), 4);
       // Column sums of both rows, then the two columns of each block.
       __m128i columns01 = _mm_add_epi16(top.low, bottom.low);
       __m128i columns23 = _mm_add_epi16(top.high, bottom.high);
       __m128i blocks = _mm_add_epi16(_mm_unpacklo_epi64(columns01, columns23),
                                      _mm_unpackhi_epi64(columns01, columns23));
-      auto chroma = [&](__m128i vector, uint8_t* plane) {
-        __m128i m = _mm_madd_epi16(blocks, vector);
-        __m128i sum = _mm_add_epi32(_mm_srai_epi32(_mm_add_epi32(m, _mm_srli_epi64(m, 32)), 10),
-                                    chromaOffset);
-        plane[2 * s] = static_cast<uint8_t>(_mm_cvtsi128_si32(sum));
-        plane[2 * s + 1] = static_cast<uint8_t>(_mm_cvtsi128_si32(_mm_srli_si128(sum, 8)));
-      };
-      chroma(uVector, out.u);
-      chroma(vVector, out.v);
+      // U and V of both blocks: U0, U1, V0, V1.
+      __m128i sums =
+          SumAdjacentDwords(_mm_madd_epi16(blocks, uVector), _mm_madd_epi16(blocks, vVector));
+      uint32_t chroma = BytesOf(_mm_add_epi32(_mm_srai_epi32(sums, 10), chromaOffset));
+      StoreBytes(out.u + 2 * s, chroma, 2);
+      StoreBytes(out.v + 2 * s, chroma >> 16, 2);
     }
     return static_cast<uint32_t>(steps * 2);
   }
