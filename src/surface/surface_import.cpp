@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <new>
 
 #include "ddraw7/ddraw7.h"
@@ -17,29 +18,34 @@ namespace {
 
 constexpr uint32_t kCopyPixelsFlag = 4;
 
-// The surface an import is making: destroyed directly on every failure
-// (it has no reference yet), handed out with one reference on success.
-class PendingImport {
- public:
-  ~PendingImport() { delete surface_; }
-
-  int32_t Construct(const PelorinDesc& desc) {
-    surface_ = new (std::nothrow) CPelorinBuffer(&desc);
-    return surface_ != nullptr ? kPelorinOk : kPelorinOutOfMemory;
+// The tail every import shares once the source's numbers are checked:
+// size the buffer, construct the surface, lock the source, allocate, copy,
+// unlock. A failure destroys the surface directly (it has no reference
+// yet) and leaves the source unlocked; success hands it out with one
+// reference and `storedFlags` as its buffer flags.
+//   lock(const uint8_t** pixels) -> status; unlock(); copy(dst, pixels, size)
+template <class Lock, class Unlock, class Copy>
+int32_t FinishImport(const PelorinDesc& d, uint32_t storedFlags, Lock lock, Unlock unlock,
+                     Copy copy, IPelorin** out) {
+  int32_t size = 0;
+  int32_t status = CheckedBufferSize(d.format, d.width, d.height, d.pitch, &size);
+  if (status < 0) return status;
+  std::unique_ptr<CPelorinBuffer> surface(new (std::nothrow) CPelorinBuffer(&d));
+  if (surface == nullptr) return kPelorinOutOfMemory;
+  const uint8_t* pixels = nullptr;
+  status = lock(&pixels);
+  if (status < 0) return status;
+  if (!surface->AllocBuffer(size)) {
+    unlock();
+    return kPelorinOutOfMemory;
   }
-  bool Allocate(int32_t size) { return surface_->AllocBuffer(size) != 0; }
-  uint8_t* Buffer() { return surface_->Buffer(); }
-  int32_t Finish(uint32_t flags, IPelorin** out) {
-    surface_->SetBufferFlags(flags);
-    surface_->AddRef();
-    *out = surface_;
-    surface_ = nullptr;
-    return kPelorinOk;
-  }
-
- private:
-  CPelorinBuffer* surface_ = nullptr;
-};
+  copy(surface->Buffer(), pixels, size);
+  unlock();
+  surface->SetBufferFlags(storedFlags);
+  surface->AddRef();
+  *out = surface.release();
+  return kPelorinOk;
+}
 
 PelorinDesc ImportDesc(int32_t format, int32_t width, int32_t height, int32_t pitch,
                        int32_t bitCount, int32_t topDown, RECT content) {
@@ -132,32 +138,26 @@ int32_t CreateSurfaceFromDib(void* handle, int32_t format, uint32_t flags, IPelo
     return kPelorinNotSupported;
   }
   if (!(flags & kCopyPixelsFlag)) return kPelorinInvalidArgument;
-  int32_t size = 0;
-  int32_t status = CheckedBufferSize(d.format, d.width, d.height, d.pitch, &size);
-  if (status < 0) return status;
   // The block must hold every row the header claims.
   if (sourceBytes > static_cast<int64_t>(blockBytes - kDibHeaderBytes)) {
     return kPelorinInvalidArgument;
   }
-
-  PendingImport import;
-  status = import.Construct(d);
-  if (status < 0) return status;
-  const auto* bits = static_cast<const uint8_t*>(GlobalLock(handle));
-  if (bits == nullptr) return kPelorinOutOfMemory;
-  if (!import.Allocate(size)) {
-    GlobalUnlock(handle);
-    return kPelorinOutOfMemory;
-  }
-  const uint8_t* pixels = bits + kDibHeaderBytes;
-  if (IsRgbRequest(format)) {
-    CopyRowsForward(import.Buffer(), d.pitch, pixels, sourceStride,
-                    static_cast<uint32_t>(d.pitch), d.height);
-  } else {
-    CopyMemoryFast(import.Buffer(), pixels, static_cast<uint32_t>(size));
-  }
-  GlobalUnlock(handle);
-  return import.Finish(flags, out);
+  auto lock = [handle](const uint8_t** pixels) {
+    const auto* bits = static_cast<const uint8_t*>(GlobalLock(handle));
+    if (bits == nullptr) return kPelorinOutOfMemory;
+    *pixels = bits + kDibHeaderBytes;
+    return kPelorinOk;
+  };
+  auto unlock = [handle] { GlobalUnlock(handle); };
+  auto copy = [&](uint8_t* buffer, const uint8_t* pixels, int32_t size) {
+    if (IsRgbRequest(format)) {
+      CopyRowsForward(buffer, d.pitch, pixels, sourceStride, static_cast<uint32_t>(d.pitch),
+                      d.height);
+    } else {
+      CopyMemoryFast(buffer, pixels, static_cast<uint32_t>(size));
+    }
+  };
+  return FinishImport(d, flags, lock, unlock, copy, out);
 }
 
 int32_t CreateSurfaceFromDirectDrawSurface(void* handle, int32_t format, uint32_t flags,
@@ -191,31 +191,26 @@ int32_t CreateSurfaceFromDirectDrawSurface(void* handle, int32_t format, uint32_
     return kPelorinNotSupported;
   }
   if (!(flags & kCopyPixelsFlag)) return kPelorinInvalidArgument;
-  int32_t size = 0;
-  int32_t status = CheckedBufferSize(d.format, d.width, d.height, d.pitch, &size);
-  if (status < 0) return status;
-
-  PendingImport import;
-  status = import.Construct(d);
-  if (status < 0) return status;
-  DDSURFACEDESC2 locked;
-  std::memset(&locked, 0, sizeof locked);
-  locked.dwSize = sizeof locked;
-  hr = source->Lock(nullptr, &locked, DDLOCK_WAIT, nullptr);
-  if (hr < 0) return hr;
-  // The lock must describe the surface that was measured.
-  if (locked.lpSurface == nullptr || locked.lPitch != sd.lPitch ||
-      locked.dwWidth != sd.dwWidth || locked.dwHeight != sd.dwHeight) {
-    source->Unlock(nullptr);
-    return kPelorinFail;
-  }
-  if (!import.Allocate(size)) {
-    source->Unlock(nullptr);
-    return kPelorinOutOfMemory;
-  }
-  CopyMemoryFast(import.Buffer(), locked.lpSurface, static_cast<uint32_t>(size));
-  source->Unlock(nullptr);
-  return import.Finish(flags, out);
+  auto lock = [&](const uint8_t** pixels) {
+    DDSURFACEDESC2 locked;
+    std::memset(&locked, 0, sizeof locked);
+    locked.dwSize = sizeof locked;
+    HRESULT lockResult = source->Lock(nullptr, &locked, DDLOCK_WAIT, nullptr);
+    if (lockResult < 0) return lockResult;
+    // The lock must describe the surface that was measured.
+    if (locked.lpSurface == nullptr || locked.lPitch != sd.lPitch ||
+        locked.dwWidth != sd.dwWidth || locked.dwHeight != sd.dwHeight) {
+      source->Unlock(nullptr);
+      return kPelorinFail;
+    }
+    *pixels = static_cast<const uint8_t*>(locked.lpSurface);
+    return kPelorinOk;
+  };
+  auto unlock = [source] { source->Unlock(nullptr); };
+  auto copy = [](uint8_t* buffer, const uint8_t* pixels, int32_t size) {
+    CopyMemoryFast(buffer, pixels, static_cast<uint32_t>(size));
+  };
+  return FinishImport(d, flags, lock, unlock, copy, out);
 }
 
 int32_t CreateSurfaceFromBitmap(void* handle, int32_t format, uint32_t flags, IPelorin** out) {
@@ -247,34 +242,32 @@ int32_t CreateSurfaceFromBitmap(void* handle, int32_t format, uint32_t flags, IP
     return kPelorinNotSupported;
   }
   if (!(flags & kCopyPixelsFlag)) return kPelorinInvalidArgument;
-  int32_t size = 0;
-  int32_t status = CheckedBufferSize(d.format, d.width, d.height, d.pitch, &size);
-  if (status < 0) return status;
-
-  PendingImport import;
-  status = import.Construct(d);
-  if (status < 0) return status;
-  void* data = nullptr;
-  if (BmxLockData(handle, &data) != 0) return kPelorinFail;
-  if (data == nullptr || !import.Allocate(size)) {
-    BmxUnlockData(handle);
-    return data == nullptr ? kPelorinFail : kPelorinOutOfMemory;
-  }
-  const auto* pixels = static_cast<const uint8_t*>(data);
-  if (IsRgbRequest(format)) {
+  auto lock = [handle](const uint8_t** pixels) {
+    void* data = nullptr;
+    if (BmxLockData(handle, &data) != 0) return kPelorinFail;
+    if (data == nullptr) {
+      BmxUnlockData(handle);
+      return kPelorinFail;
+    }
+    *pixels = static_cast<const uint8_t*>(data);
+    return kPelorinOk;
+  };
+  auto unlock = [handle] { BmxUnlockData(handle); };
+  auto copy = [&](uint8_t* buffer, const uint8_t* pixels, int32_t size) {
+    if (!IsRgbRequest(format)) {
+      CopyMemoryFast(buffer, pixels, static_cast<uint32_t>(size));
+      return;
+    }
     // Bottom row first, so the surface is bottom-up; a rounded-up width
     // leaves the extra bytes of each row black.
-    std::memset(import.Buffer(), 0, static_cast<size_t>(size));
-    const uint32_t rowBytes = static_cast<uint32_t>(std::min(d.pitch, info.stride));
+    std::memset(buffer, 0, static_cast<size_t>(size));
+    const auto rowBytes = static_cast<uint32_t>(std::min(d.pitch, info.stride));
     for (int32_t i = 0; i < d.height; ++i) {
-      CopyMemoryFast(import.Buffer() + static_cast<ptrdiff_t>(i) * d.pitch,
+      CopyMemoryFast(buffer + static_cast<ptrdiff_t>(i) * d.pitch,
                      pixels + static_cast<ptrdiff_t>(d.height - 1 - i) * info.stride, rowBytes);
     }
-  } else {
-    CopyMemoryFast(import.Buffer(), pixels, static_cast<uint32_t>(size));
-  }
-  BmxUnlockData(handle);
-  return import.Finish(flags, out);
+  };
+  return FinishImport(d, flags, lock, unlock, copy, out);
 }
 
 int32_t CreateSurfaceFromData(const PelorinDesc* desc, Plivox::IPlxUnknown* dataObject,
@@ -311,30 +304,26 @@ int32_t CreateSurfaceFromData(const PelorinDesc* desc, Plivox::IPlxUnknown* data
       return kPelorinNotSupported;
   }
   d.contentRect = RECT{0, 0, d.width, d.height};
-  int32_t size = 0;
-  int32_t status = CheckedBufferSize(d.format, d.width, d.height, d.pitch, &size);
-  if (status < 0) return status;
-
-  PendingImport import;
-  status = import.Construct(d);
-  if (status < 0) return status;
-  const auto* pixels =
-      static_cast<const uint8_t*>(static_cast<IPelorinDataObject*>(dataObject)->GetPixels());
-  if (pixels == nullptr) return kPelorinInvalidArgument;
-  if (!import.Allocate(size)) return kPelorinOutOfMemory;
-  uint8_t* buffer = import.Buffer();
-  if (given == SurfaceFormatI420) {
-    // Stored as Y, V, U: the source's chroma planes change places.
-    const PlanarLayout layout = PlanarLayoutFor(d.width, d.height);
-    const auto chromaBytes = static_cast<uint32_t>(layout.lumaBytes / 4);
-    CopyMemoryFast(buffer, pixels, static_cast<uint32_t>(layout.lumaBytes));
-    CopyMemoryFast(buffer + layout.firstChroma, pixels + layout.secondChroma, chromaBytes);
-    CopyMemoryFast(buffer + layout.secondChroma, pixels + layout.firstChroma, chromaBytes);
-  } else if (rounded) {
-    CopyRowsForward(buffer, d.pitch, pixels, sourcePitch, static_cast<uint32_t>(d.pitch),
-                    d.height);
-  } else {
-    CopyMemoryFast(buffer, pixels, static_cast<uint32_t>(size));
-  }
-  return import.Finish(1, out);
+  auto lock = [dataObject](const uint8_t** pixels) {
+    *pixels =
+        static_cast<const uint8_t*>(static_cast<IPelorinDataObject*>(dataObject)->GetPixels());
+    return *pixels != nullptr ? kPelorinOk : kPelorinInvalidArgument;
+  };
+  auto unlock = [] {};
+  auto copy = [&](uint8_t* buffer, const uint8_t* pixels, int32_t size) {
+    if (given == SurfaceFormatI420) {
+      // Stored as Y, V, U: the source's chroma planes change places.
+      const PlanarLayout layout = PlanarLayoutFor(d.width, d.height);
+      const auto chromaBytes = static_cast<uint32_t>(layout.lumaBytes / 4);
+      CopyMemoryFast(buffer, pixels, static_cast<uint32_t>(layout.lumaBytes));
+      CopyMemoryFast(buffer + layout.firstChroma, pixels + layout.secondChroma, chromaBytes);
+      CopyMemoryFast(buffer + layout.secondChroma, pixels + layout.firstChroma, chromaBytes);
+    } else if (rounded) {
+      CopyRowsForward(buffer, d.pitch, pixels, sourcePitch, static_cast<uint32_t>(d.pitch),
+                      d.height);
+    } else {
+      CopyMemoryFast(buffer, pixels, static_cast<uint32_t>(size));
+    }
+  };
+  return FinishImport(d, 1, lock, unlock, copy, out);
 }

@@ -58,7 +58,10 @@ TEST(RectServices, EmptyUnionCopy) {
   EXPECT_FALSE(IsRectEmpty(&a));
   EXPECT_TRUE(IsRectEmpty(&empty));
   EXPECT_TRUE(UnionRect(&out, &a, &b));
-  EXPECT_EQ(out.left * 1000 + out.top * 100 + out.right * 10 + out.bottom, 0 + 0 + 100 + 5);
+  EXPECT_EQ(out.left, 0);
+  EXPECT_EQ(out.top, 0);
+  EXPECT_EQ(out.right, 10);
+  EXPECT_EQ(out.bottom, 5);
   EXPECT_TRUE(UnionRect(&out, &empty, &b));
   EXPECT_EQ(out.left, 2);
   EXPECT_FALSE(UnionRect(&out, &empty, &empty));

@@ -11,6 +11,7 @@
 #include "plxfaults/plxfaults.h"
 #include "plxwin/plxwin.h"
 #include "quennet/quennet.h"
+#include "support/failing_alloc.h"
 #include "surface_fixtures.h"
 
 namespace surface_test {
@@ -138,6 +139,23 @@ class Balance {
   int32_t objects_;
   PlxCounts counts_;
 };
+
+// Runs create(&out) with each of its allocations failing in turn: every
+// failed run answers out of memory and hands out nothing, the last run
+// succeeds. Returns how many runs had an allocation fail.
+template <class Create>
+int64_t OutOfMemoryRuns(Create create) {
+  return pelorin::test::ForEachAllocationFailure([&] {
+    IPelorin* out = nullptr;
+    int32_t status = create(&out);
+    if (status == kPelorinOk) {
+      out->Release();
+    } else {
+      EXPECT_EQ(status, kPelorinOutOfMemory);
+      EXPECT_EQ(out, nullptr);
+    }
+  });
+}
 
 inline std::vector<uint8_t> SurfaceBytes(IPelorin* s) {
   auto* b = static_cast<CPelorinBuffer*>(s);

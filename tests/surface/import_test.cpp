@@ -130,14 +130,8 @@ TEST(ImportDib, LockAndAllocationFailures) {
   PlxFailCall(PlxCallGlobalLock, 2, 0);
   EXPECT_EQ(builder.CreateSurfaceFromHandle(dib, 2, 1, kCopy, &out), kPelorinOutOfMemory);
   PlxClearFailures();
-  int64_t failed = pelorin::test::ForEachAllocationFailure([&] {
-    int32_t status = builder.CreateSurfaceFromHandle(dib, 2, 1, kCopy, &out);
-    if (status == kPelorinOk) {
-      out->Release();
-    } else {
-      EXPECT_EQ(status, kPelorinOutOfMemory);
-    }
-  });
+  int64_t failed =
+      OutOfMemoryRuns([&](IPelorin** made) { return builder.CreateSurfaceFromHandle(dib, 2, 1, kCopy, made); });
   EXPECT_EQ(failed, 2);
   balance.Check();
   GlobalFree(dib);
@@ -231,14 +225,8 @@ TEST(ImportDirectDraw, PassesDirectDrawFailuresOn) {
   PlxFailCall(PlxCallSurfaceLock, 1, DDERR_SURFACEBUSY);
   EXPECT_EQ(builder.CreateSurfaceFromHandle(rgb, 1, 1, kCopy, &out), DDERR_SURFACEBUSY);
   PlxClearFailures();
-  int64_t failed = pelorin::test::ForEachAllocationFailure([&] {
-    int32_t status = builder.CreateSurfaceFromHandle(rgb, 1, 1, kCopy, &out);
-    if (status == kPelorinOk) {
-      out->Release();
-    } else {
-      EXPECT_EQ(status, kPelorinOutOfMemory);
-    }
-  });
+  int64_t failed =
+      OutOfMemoryRuns([&](IPelorin** made) { return builder.CreateSurfaceFromHandle(rgb, 1, 1, kCopy, made); });
   EXPECT_EQ(failed, 2);
   balance.Check();
   rgb->Release();
@@ -301,14 +289,8 @@ TEST(ImportQuennet, PlanarContainerAndRefusals) {
   EXPECT_EQ(builder.CreateSurfaceFromHandle(planar, 0, 1, kCopy, &out), kPelorinFail);
   PlxClearFailures();
   EXPECT_EQ(out, nullptr);
-  int64_t failed = pelorin::test::ForEachAllocationFailure([&] {
-    int32_t status = builder.CreateSurfaceFromHandle(planar, 0, 1, kCopy, &out);
-    if (status == kPelorinOk) {
-      out->Release();
-    } else {
-      EXPECT_EQ(status, kPelorinOutOfMemory);
-    }
-  });
+  int64_t failed =
+      OutOfMemoryRuns([&](IPelorin** made) { return builder.CreateSurfaceFromHandle(planar, 0, 1, kCopy, made); });
   EXPECT_EQ(failed, 2);
   balance.Check();
   BmxDestroy(planar);
@@ -413,15 +395,8 @@ TEST(ImportData, Refusals) {
     balance.Check();
   }
   Balance balance;
-  int64_t failed = pelorin::test::ForEachAllocationFailure([&] {
-    IPelorin* out = nullptr;
-    int32_t status = builder.CreateSurfaceFromData(&good, &host, &out);
-    if (status == kPelorinOk) {
-      out->Release();
-    } else {
-      EXPECT_EQ(status, kPelorinOutOfMemory);
-    }
-  });
+  int64_t failed =
+      OutOfMemoryRuns([&](IPelorin** made) { return builder.CreateSurfaceFromData(&good, &host, made); });
   EXPECT_EQ(failed, 2);
   balance.Check();
 }

@@ -7,17 +7,7 @@
 #include <cstdint>
 
 #include "plxfaults/plxfaults.h"
-
-#ifndef PLX_RECT_DEFINED
-#define PLX_RECT_DEFINED
-// Right and bottom are exclusive.
-struct RECT {
-  int32_t left;
-  int32_t top;
-  int32_t right;
-  int32_t bottom;
-};
-#endif
+#include "plxtypes/plxtypes.h"
 
 using BOOL = int32_t;
 using HGLOBAL = void*;
