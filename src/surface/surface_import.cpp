@@ -315,6 +315,9 @@ int32_t CreateSurfaceFromData(const PelorinDesc* desc, Plivox::IPlxUnknown* data
       // Stored as Y, V, U: the source's chroma planes change places.
       const PlanarLayout layout = PlanarLayoutFor(d.width, d.height);
       const auto chromaBytes = static_cast<uint32_t>(layout.lumaBytes / 4);
+      // An odd luma count leaves a byte or two past the planes: black, not
+      // whatever the heap held.
+      std::memset(buffer + layout.lumaBytes, 128, static_cast<size_t>(size) - layout.lumaBytes);
       CopyMemoryFast(buffer, pixels, static_cast<uint32_t>(layout.lumaBytes));
       CopyMemoryFast(buffer + layout.firstChroma, pixels + layout.secondChroma, chromaBytes);
       CopyMemoryFast(buffer + layout.secondChroma, pixels + layout.firstChroma, chromaBytes);

@@ -334,6 +334,19 @@ TEST(ImportData, LayoutsByFormat) {
   }
   out->Release();
 
+  // 6 x 5: the planes end a byte short of the buffer, which stays black
+  // even over a dirty heap block of the same size.
+  PelorinDesc odd = Desc(6, 6, 5, 6);
+  odd.bitCount = 12;
+  delete[] new uint8_t[45]{0x5A, 0x5A, 0x5A};
+  ASSERT_EQ(builder.CreateSurfaceFromData(&odd, &host, &out), kPelorinOk);
+  bytes = SurfaceBytes(out);
+  ASSERT_EQ(bytes.size(), 45u);
+  EXPECT_EQ(bytes[30], PatternByte(37));  // V from the source's second plane
+  EXPECT_EQ(bytes[37], PatternByte(30));  // U from its first
+  EXPECT_EQ(bytes[44], 128);
+  out->Release();
+
   // A width of 10 is cut to 8; rows are read at the given pitch of 32.
   PelorinDesc rgb = Desc(1, 10, 7, 32, 0);
   ASSERT_EQ(builder.CreateSurfaceFromData(&rgb, &host, &out), kPelorinOk);
