@@ -7,6 +7,7 @@
 #include "pixel/core/cpu_features.h"
 #include "support/failing_alloc.h"
 #include "support/guarded_buffer.h"
+#include "support/mmx_state.h"
 #include "surface/copy_fast.h"
 #include "surface_fixtures.h"
 
@@ -178,32 +179,56 @@ struct CopyCase {
   int32_t format, width, height, pitch, surfaceTopDown, stride, topDown;
 };
 
-TEST(CopyToMemory, LayoutsAgainstModel) {
+// Runs the body with the feature word set as a processor without those
+// features would have it, then puts the real word back.
+class FeatureWord {
+ public:
+  explicit FeatureWord(uint32_t word) : saved_(pelorin::g_cpuFeatures) {
+    pelorin::g_cpuFeatures = word;
+  }
+  ~FeatureWord() { pelorin::g_cpuFeatures = saved_; }
+
+ private:
+  uint32_t saved_;
+};
+
+TEST(CopyToMemory, LayoutsAgainstModelWithEveryCopyMember) {
   const CopyCase cases[] = {
       {"Rgb24Same", 1, 5, 5, 16, 1, 20, 1},
       {"Rgb24BottomUpToTopDown", 1, 4, 6, 12, 0, 12, 1},
       {"Rgb32StrideCutsRows", 2, 6, 5, 24, 1, 13, 1},
+      {"Rgb32WideOddStride", 2, 37, 5, 148, 1, 151, 0},
       {"MaskRows", 3, 7, 5, 9, 0, 7, 1},
       {"Yuy2Reversed", 5, 5, 7, 11, 1, 14, 0},
       {"PlanarStride16", 4, 8, 8, 8, 1, 16, 1},
       {"PlanarOddStrideReversed", 4, 6, 5, 6, 1, 9, 0},
+      {"PlanarWide", 4, 70, 6, 70, 1, 71, 1},
   };
-  for (const CopyCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    PelorinDesc d = Desc(c.format, c.width, c.height, c.pitch, c.surfaceTopDown);
-    CPelorinBuffer* s = MakeSurface(d);
-    ASSERT_NE(s, nullptr);
-    surface_test::FillPattern(s);
-    s->GetDesc(&d);
-    size_t total = static_cast<size_t>(c.stride) * c.height;
-    if (c.format == 4) total += static_cast<size_t>(c.height / 2) * (c.stride / 2) * 2;
-    // The destination ends right before a guard page.
-    pelorin::test::GuardedBuffer memory(total);
-    std::memset(memory.data(), 0xA5, total);
-    ASSERT_EQ(s->CopyToMemory(memory.data(), c.stride, c.topDown), kPelorinOk);
-    std::vector<uint8_t> have(memory.data(), memory.data() + total);
-    EXPECT_EQ(have, ModelCopyOut(d, s->Buffer(), c.stride, c.topDown, total, 0xA5));
-    s->Release();
+  const uint32_t words[] = {0, pelorin::CpuFeatureMmx,
+                            pelorin::CpuFeatureMmx | pelorin::CpuFeatureSse,
+                            pelorin::CpuFeatureMmx | pelorin::CpuFeatureSse |
+                                pelorin::CpuFeatureSse2};
+  for (uint32_t word : words) {
+    FeatureWord features(word);
+    for (const CopyCase& c : cases) {
+      SCOPED_TRACE(::testing::Message() << c.name << " features 0x" << std::hex << word);
+      PelorinDesc d = Desc(c.format, c.width, c.height, c.pitch, c.surfaceTopDown);
+      CPelorinBuffer* s = MakeSurface(d);
+      ASSERT_NE(s, nullptr);
+      surface_test::FillPattern(s);
+      s->GetDesc(&d);
+      size_t total = static_cast<size_t>(c.stride) * c.height;
+      if (c.format == 4) total += static_cast<size_t>(c.height / 2) * (c.stride / 2) * 2;
+      // The destination ends right before a guard page; odd totals leave
+      // its start unaligned.
+      pelorin::test::GuardedBuffer memory(total);
+      std::memset(memory.data(), 0xA5, total);
+      ASSERT_EQ(s->CopyToMemory(memory.data(), c.stride, c.topDown), kPelorinOk);
+      EXPECT_TRUE(pelorin::test::X87ArithmeticWorks());
+      std::vector<uint8_t> have(memory.data(), memory.data() + total);
+      EXPECT_EQ(have, ModelCopyOut(d, s->Buffer(), c.stride, c.topDown, total, 0xA5));
+      s->Release();
+    }
   }
 }
 
