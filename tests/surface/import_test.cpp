@@ -129,6 +129,8 @@ TEST(ImportDib, LockAndAllocationFailures) {
   EXPECT_EQ(builder.CreateSurfaceFromHandle(dib, 2, 1, kCopy, &out), kPelorinInvalidArgument);
   PlxFailCall(PlxCallGlobalLock, 2, 0);
   EXPECT_EQ(builder.CreateSurfaceFromHandle(dib, 2, 1, kCopy, &out), kPelorinOutOfMemory);
+  PlxFailCall(PlxCallGlobalSize, 1, 0);  // a block of unknown size holds no header
+  EXPECT_EQ(builder.CreateSurfaceFromHandle(dib, 2, 1, kCopy, &out), kPelorinInvalidArgument);
   PlxClearFailures();
   int64_t failed =
       OutOfMemoryRuns([&](IPelorin** made) { return builder.CreateSurfaceFromHandle(dib, 2, 1, kCopy, made); });

@@ -22,6 +22,7 @@ enum PlxCall : int32_t {
   PlxCallSurfaceUnlock,
   PlxCallBmxGetInfo,
   PlxCallBmxLockData,
+  PlxCallGlobalSize,
   PlxCallCount
 };
 

@@ -83,6 +83,8 @@ HGLOBAL GlobalFree(HGLOBAL handle) {
 }
 
 size_t GlobalSize(HGLOBAL handle) {
+  int32_t code = 0;
+  if (plx::ShouldFail(PlxCallGlobalSize, &code)) return 0;
   std::lock_guard<std::mutex> hold(g_lock);
   GlobalBlock* block = Find(handle);
   return block ? block->size : 0;
