@@ -2,6 +2,7 @@
 // the processor, chosen from the feature word on every call.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace pelorin {
@@ -13,5 +14,10 @@ using CopyMemoryFn = void (*)(void* dst, const void* src, uint32_t byteCount);
 CopyMemoryFn SelectCopyMemory(uint32_t features);
 
 void CopyMemoryFast(void* dst, const void* src, uint32_t byteCount);
+
+// `rows` rows of rowBytes bytes through CopyMemoryFast; destination row i
+// takes source row i, or source row rows-1-i when reverse is set.
+void CopyRowsFast(uint8_t* dst, ptrdiff_t dstStride, const uint8_t* src, ptrdiff_t srcStride,
+                  uint32_t rowBytes, int32_t rows, bool reverse);
 
 }  // namespace pelorin

@@ -7,6 +7,7 @@
 #include "surface/copy_fast.h"
 
 using pelorin::CopyMemoryFast;
+using pelorin::CopyRowsFast;
 
 CPelorinBuffer::CPelorinBuffer(const PelorinDesc* desc) : CPelorin(desc) {}
 
@@ -44,39 +45,24 @@ int32_t CPelorinBuffer::CopyToMemory(void* dst, int32_t stride, int32_t topDown)
   return status;
 }
 
-namespace {
-
-// Copies `rows` rows of rowBytes bytes, walking the source backward when
-// reverse is set.
-void CopyRows(uint8_t* dst, ptrdiff_t dstStride, const uint8_t* src, ptrdiff_t srcStride,
-              int32_t rowBytes, int32_t rows, bool reverse) {
-  if (rowBytes < 1) return;
-  for (int32_t i = 0; i < rows; ++i) {
-    int32_t from = reverse ? rows - 1 - i : i;
-    CopyMemoryFast(dst + i * dstStride, src + from * srcStride, static_cast<uint32_t>(rowBytes));
-  }
-}
-
-}  // namespace
-
 void CPelorinBuffer::WritePixels(uint8_t* dst, int32_t dstStride, int32_t topDown) {
   if (buffer_ == nullptr || dst == nullptr) return;
   const int32_t height = desc_.height;
   const int32_t pitch = desc_.pitch;
-  const int32_t rowBytes = std::min(pitch, dstStride);
+  const auto rowBytes = static_cast<uint32_t>(std::max(std::min(pitch, dstStride), 0));
   const bool reverse = (topDown != 0) != (desc_.topDown != 0);
-  CopyRows(dst, dstStride, buffer_, pitch, rowBytes, height, reverse);
+  CopyRowsFast(dst, dstStride, buffer_, pitch, rowBytes, height, reverse);
   if (desc_.format != SurfaceFormatYv12 || height < 2) return;
 
   const PlanarLayout layout = PlanarLayoutFor(desc_.width, height);
-  const int32_t halfRow = rowBytes / 2;
+  const uint32_t halfRow = rowBytes / 2;
   const ptrdiff_t dstChromaStride = dstStride / 2;
   uint8_t* dstV = dst + static_cast<ptrdiff_t>(height) * dstStride;
   uint8_t* dstU = dstV + static_cast<ptrdiff_t>(layout.chromaRows) * dstChromaStride;
-  CopyRows(dstV, dstChromaStride, buffer_ + layout.firstChroma, pitch / 2, halfRow,
-           layout.chromaRows, reverse);
-  CopyRows(dstU, dstChromaStride, buffer_ + layout.secondChroma, pitch / 2, halfRow,
-           layout.chromaRows, reverse);
+  CopyRowsFast(dstV, dstChromaStride, buffer_ + layout.firstChroma, pitch / 2, halfRow,
+               layout.chromaRows, reverse);
+  CopyRowsFast(dstU, dstChromaStride, buffer_ + layout.secondChroma, pitch / 2, halfRow,
+               layout.chromaRows, reverse);
 }
 
 int32_t CreateBlankBuffer(const PelorinDesc* desc, int32_t* bufferSize, CPelorinBuffer** out) {

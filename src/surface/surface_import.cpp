@@ -10,9 +10,11 @@
 #include "quennet/quennet.h"
 #include "surface/buffer_layout.h"
 #include "surface/copy_fast.h"
+#include "surface/surface_export.h"
 #include "surface/surface_buffer.h"
 
 using pelorin::CopyMemoryFast;
+using pelorin::CopyRowsFast;
 
 namespace {
 
@@ -75,11 +77,6 @@ bool IsRgbRequest(int32_t format) {
   return format == SurfaceFormatRgb24 || format == SurfaceFormatRgb32;
 }
 
-void CopyRowsForward(uint8_t* dst, ptrdiff_t dstPitch, const uint8_t* src, ptrdiff_t srcStride,
-                     uint32_t rowBytes, int32_t rows) {
-  for (int32_t i = 0; i < rows; ++i) CopyMemoryFast(dst + i * dstPitch, src + i * srcStride, rowBytes);
-}
-
 int32_t ReadLe32(const uint8_t* p) {
   int32_t v;
   std::memcpy(&v, p, 4);
@@ -92,8 +89,6 @@ uint16_t ReadLe16(const uint8_t* p) {
   return v;
 }
 
-constexpr int32_t kDibHeaderBytes = 40;
-
 }  // namespace
 
 int32_t CreateSurfaceFromDib(void* handle, int32_t format, uint32_t flags, IPelorin** out) {
@@ -101,7 +96,7 @@ int32_t CreateSurfaceFromDib(void* handle, int32_t format, uint32_t flags, IPelo
   const size_t blockBytes = GlobalSize(handle);
   const auto* header = static_cast<const uint8_t*>(GlobalLock(handle));
   if (header == nullptr) return kPelorinInvalidArgument;
-  if (blockBytes < static_cast<size_t>(kDibHeaderBytes)) {
+  if (blockBytes < static_cast<size_t>(kDibHeaderSize)) {
     GlobalUnlock(handle);
     return kPelorinInvalidArgument;
   }
@@ -111,7 +106,7 @@ int32_t CreateSurfaceFromDib(void* handle, int32_t format, uint32_t flags, IPelo
   const int32_t biBitCount = ReadLe16(header + 14);
   const int32_t biCompression = ReadLe32(header + 16);
   GlobalUnlock(handle);
-  if (biSize != kDibHeaderBytes || biCompression != 0) return kPelorinInvalidArgument;
+  if (biSize != kDibHeaderSize || biCompression != 0) return kPelorinInvalidArgument;
   if (biWidth < 4 || biHeight < 4) return kPelorinInvalidArgument;
 
   PelorinDesc d;
@@ -139,20 +134,20 @@ int32_t CreateSurfaceFromDib(void* handle, int32_t format, uint32_t flags, IPelo
   }
   if (!(flags & kCopyPixelsFlag)) return kPelorinInvalidArgument;
   // The block must hold every row the header claims.
-  if (sourceBytes > static_cast<int64_t>(blockBytes - kDibHeaderBytes)) {
+  if (sourceBytes > static_cast<int64_t>(blockBytes - kDibHeaderSize)) {
     return kPelorinInvalidArgument;
   }
   auto lock = [handle](const uint8_t** pixels) {
     const auto* bits = static_cast<const uint8_t*>(GlobalLock(handle));
     if (bits == nullptr) return kPelorinOutOfMemory;
-    *pixels = bits + kDibHeaderBytes;
+    *pixels = bits + kDibHeaderSize;
     return kPelorinOk;
   };
   auto unlock = [handle] { GlobalUnlock(handle); };
   auto copy = [&](uint8_t* buffer, const uint8_t* pixels, int32_t size) {
     if (IsRgbRequest(format)) {
-      CopyRowsForward(buffer, d.pitch, pixels, sourceStride, static_cast<uint32_t>(d.pitch),
-                      d.height);
+      CopyRowsFast(buffer, d.pitch, pixels, sourceStride, static_cast<uint32_t>(d.pitch),
+                   d.height, false);
     } else {
       CopyMemoryFast(buffer, pixels, static_cast<uint32_t>(size));
     }
@@ -262,10 +257,7 @@ int32_t CreateSurfaceFromBitmap(void* handle, int32_t format, uint32_t flags, IP
     // leaves the extra bytes of each row black.
     std::memset(buffer, 0, static_cast<size_t>(size));
     const auto rowBytes = static_cast<uint32_t>(std::min(d.pitch, info.stride));
-    for (int32_t i = 0; i < d.height; ++i) {
-      CopyMemoryFast(buffer + static_cast<ptrdiff_t>(i) * d.pitch,
-                     pixels + static_cast<ptrdiff_t>(d.height - 1 - i) * info.stride, rowBytes);
-    }
+    CopyRowsFast(buffer, d.pitch, pixels, info.stride, rowBytes, d.height, true);
   };
   return FinishImport(d, flags, lock, unlock, copy, out);
 }
@@ -322,8 +314,8 @@ int32_t CreateSurfaceFromData(const PelorinDesc* desc, Plivox::IPlxUnknown* data
       CopyMemoryFast(buffer + layout.firstChroma, pixels + layout.secondChroma, chromaBytes);
       CopyMemoryFast(buffer + layout.secondChroma, pixels + layout.firstChroma, chromaBytes);
     } else if (rounded) {
-      CopyRowsForward(buffer, d.pitch, pixels, sourcePitch, static_cast<uint32_t>(d.pitch),
-                      d.height);
+      CopyRowsFast(buffer, d.pitch, pixels, sourcePitch, static_cast<uint32_t>(d.pitch),
+                   d.height, false);
     } else {
       CopyMemoryFast(buffer, pixels, static_cast<uint32_t>(size));
     }
