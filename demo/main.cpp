@@ -1,26 +1,175 @@
 // A host of the library: loads it as a shared object, asks for the builder
-// through the one export and releases it again.
+// through the one export, imports a picture as a global-memory bitmap,
+// copies its pixels out in both row orders, exports it again and writes the
+// export as a BMP file.
+//
+//   pelorin_demo [picture.bmp] [-o output folder or .bmp file]
+//
+// Without a picture it uses a built-in test picture; the default output
+// folder is out/ under the current directory.
 #include <dlfcn.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
 
 #include "pelorin/pelorin.h"
 #include "pixel/core/cpu_features.h"
+#include "plxwin/plxwin.h"
+#include "test_picture.h"
 
 namespace {
 
 using CreateObjectFn = int32_t (*)(const GUID*, const GUID*, void**);
+using Clock = std::chrono::steady_clock;
 
-double MillisecondsSince(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-      .count();
+double MillisecondsSince(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+uint32_t Read32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | uint32_t{p[3]} << 24; }
+uint16_t Read16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+void Write32(uint8_t* p, uint32_t v) {
+  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+constexpr int32_t kFileHeaderBytes = 14;
+constexpr int32_t kInfoHeaderBytes = 40;
+
+// A packed bitmap in a new global block: the 40-byte header, then
+// bottom-up rows. Null with a message when the picture cannot be used.
+HGLOBAL MakeGlobalBitmap(int32_t width, int32_t height, int32_t bitCount,
+                         const std::vector<uint8_t>& bottomUpRows) {
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, kInfoHeaderBytes + bottomUpRows.size());
+  if (block == nullptr) return nullptr;
+  auto* p = static_cast<uint8_t*>(GlobalLock(block));
+  Write32(p, kInfoHeaderBytes);
+  Write32(p + 4, static_cast<uint32_t>(width));
+  Write32(p + 8, static_cast<uint32_t>(height));
+  p[12] = 1;
+  p[14] = static_cast<uint8_t>(bitCount);
+  Write32(p + 20, static_cast<uint32_t>(bottomUpRows.size()));
+  std::memcpy(p + kInfoHeaderBytes, bottomUpRows.data(), bottomUpRows.size());
+  GlobalUnlock(block);
+  return block;
+}
+
+bool ReadFile(const std::string& path, std::vector<uint8_t>* bytes) {
+  FILE* f = std::fopen(path.c_str(), "rb");
+  if (f == nullptr) return false;
+  uint8_t chunk[65536];
+  size_t n;
+  while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) bytes->insert(bytes->end(), chunk, chunk + n);
+  std::fclose(f);
+  return true;
+}
+
+// Reads an uncompressed 24- or 32-bit BMP file into a global bitmap.
+HGLOBAL LoadBmpFile(const std::string& path, int32_t* width, int32_t* height) {
+  std::vector<uint8_t> file;
+  if (!ReadFile(path, &file)) {
+    std::fprintf(stderr, "cannot read %s\n", path.c_str());
+    return nullptr;
+  }
+  if (file.size() < kFileHeaderBytes + kInfoHeaderBytes || file[0] != 'B' || file[1] != 'M') {
+    std::fprintf(stderr, "%s is not a BMP file\n", path.c_str());
+    return nullptr;
+  }
+  const uint8_t* info = file.data() + kFileHeaderBytes;
+  const uint32_t offset = Read32(file.data() + 10);
+  const uint32_t infoSize = Read32(info);
+  const int32_t w = static_cast<int32_t>(Read32(info + 4));
+  const int32_t h = static_cast<int32_t>(Read32(info + 8));
+  const uint16_t bits = Read16(info + 14);
+  const uint32_t compression = Read32(info + 16);
+  if (infoSize < kInfoHeaderBytes || (bits != 24 && bits != 32) || compression != 0 || w < 1 ||
+      h == 0 || h == INT32_MIN) {
+    std::fprintf(stderr, "%s: only uncompressed 24- and 32-bit BMP files are taken\n",
+                 path.c_str());
+    return nullptr;
+  }
+  const int32_t rows = h < 0 ? -h : h;
+  const uint64_t stride = (uint64_t{bits} * static_cast<uint32_t>(w) + 31) / 32 * 4;
+  if (offset > file.size() || (file.size() - offset) / stride < static_cast<uint64_t>(rows)) {
+    std::fprintf(stderr, "%s: the file is shorter than its rows\n", path.c_str());
+    return nullptr;
+  }
+  // A top-down file (negative height) is turned into the bottom-up order of
+  // a packed bitmap.
+  std::vector<uint8_t> bottomUp(static_cast<size_t>(stride * rows));
+  for (int32_t r = 0; r < rows; ++r) {
+    int32_t from = h < 0 ? rows - 1 - r : r;
+    std::memcpy(bottomUp.data() + r * stride, file.data() + offset + from * stride, stride);
+  }
+  *width = w;
+  *height = rows;
+  return MakeGlobalBitmap(w, rows, bits, bottomUp);
+}
+
+// Writes a packed global bitmap as a BMP file: the file header, then the
+// block as it is.
+bool WriteBmpFile(const std::string& path, HGLOBAL block) {
+  const size_t blockBytes = GlobalSize(block);
+  const auto* p = static_cast<const uint8_t*>(GlobalLock(block));
+  if (p == nullptr) return false;
+  uint8_t header[kFileHeaderBytes] = {'B', 'M'};
+  Write32(header + 2, static_cast<uint32_t>(kFileHeaderBytes + blockBytes));
+  Write32(header + 10, kFileHeaderBytes + kInfoHeaderBytes);
+  FILE* f = std::fopen(path.c_str(), "wb");
+  bool ok = f != nullptr && std::fwrite(header, 1, sizeof header, f) == sizeof header &&
+            std::fwrite(p, 1, blockBytes, f) == blockBytes;
+  if (f != nullptr) ok = std::fclose(f) == 0 && ok;
+  GlobalUnlock(block);
+  return ok;
+}
+
+bool EndsWith(const std::string& s, const std::string& tail) {
+  return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+std::string StemOf(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  size_t dot = name.find_last_of('.');
+  return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+int Usage() {
+  std::fprintf(stderr, "usage: pelorin_demo [picture.bmp] [-o output-folder-or-file.bmp]\n");
+  return 2;
 }
 
 }  // namespace
 
-int main() {
-  auto start = std::chrono::steady_clock::now();
+int main(int argc, char** argv) {
+  std::string input;
+  std::string output = "out";
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    if (arg == "-o" || arg == "--output") {
+      if (++i >= argc) return Usage();
+      output = argv[i];
+    } else if (arg == "-h" || arg == "--help") {
+      Usage();
+      return 0;
+    } else if (!arg.empty() && arg[0] == '-') {
+      return Usage();
+    } else if (input.empty()) {
+      input = arg;
+    } else {
+      return Usage();
+    }
+  }
+  std::string outputPath = output;
+  if (!EndsWith(output, ".bmp")) {
+    mkdir(output.c_str(), 0777);
+    outputPath = output + "/" + (input.empty() ? "test_picture" : StemOf(input)) + "_export.bmp";
+  }
+
+  auto start = Clock::now();
   void* library = dlopen(PELORIN_SHARED_LIBRARY, RTLD_NOW | RTLD_LOCAL);
   if (library == nullptr) {
     std::fprintf(stderr, "cannot load %s: %s\n", PELORIN_SHARED_LIBRARY, dlerror());
@@ -39,7 +188,7 @@ int main() {
               features & pelorin::CpuFeatureSse ? "yes" : "no",
               features & pelorin::CpuFeatureSse2 ? "yes" : "no");
 
-  start = std::chrono::steady_clock::now();
+  start = Clock::now();
   void* out = nullptr;
   int32_t status = create(&CLSID_SurfaceBuilder, &IID_ISurfaceBuilder, &out);
   if (status != kPelorinOk) {
@@ -48,8 +197,89 @@ int main() {
   }
   auto* builder = static_cast<ISurfaceBuilder*>(out);
   std::printf("created the surface builder (%.3f ms)\n", MillisecondsSince(start));
+
+  start = Clock::now();
+  int32_t width = demo::kPictureWidth, height = demo::kPictureHeight;
+  HGLOBAL picture = nullptr;
+  if (input.empty()) {
+    int32_t stride = 0;
+    picture = MakeGlobalBitmap(width, height, 24, demo::PictureBottomUpRows(&stride));
+    std::printf("made the built-in %dx%d test picture as a global bitmap (%.3f ms)\n", width,
+                height, MillisecondsSince(start));
+  } else {
+    picture = LoadBmpFile(input, &width, &height);
+    if (picture != nullptr) {
+      std::printf("read %s, %dx%d, into a global bitmap (%.3f ms)\n", input.c_str(), width,
+                  height, MillisecondsSince(start));
+    }
+  }
+  int exitCode = 1;
+  IPelorin* surface = nullptr;
+  void* exported = nullptr;
+  if (picture == nullptr) goto done;
+
+  start = Clock::now();
+  status = builder->CreateSurfaceFromHandle(picture, HandleKindGlobalBitmap, SurfaceFormatRgb24,
+                                            4, &surface);
+  GlobalFree(picture);
+  if (status != kPelorinOk) {
+    std::fprintf(stderr, "import failed: 0x%08x\n", static_cast<uint32_t>(status));
+    goto done;
+  }
+  {
+    PelorinDesc desc;
+    surface->GetDesc(&desc);
+    std::printf("imported a %dx%d surface, format %d, pitch %d (%.3f ms)\n", desc.width,
+                desc.height, desc.format, desc.pitch, MillisecondsSince(start));
+
+    const int32_t rowBytes = desc.width * desc.bitCount / 8;
+    std::vector<uint8_t> topDown(static_cast<size_t>(rowBytes) * desc.height);
+    std::vector<uint8_t> bottomUp(topDown.size());
+    for (int32_t order : {1, 0}) {
+      start = Clock::now();
+      std::vector<uint8_t>& into = order ? topDown : bottomUp;
+      status = surface->CopyToMemory(into.data(), rowBytes, order);
+      if (status != kPelorinOk) {
+        std::fprintf(stderr, "CopyToMemory failed: 0x%08x\n", static_cast<uint32_t>(status));
+        goto done;
+      }
+      std::printf("copied the pixels out %s (%.3f ms)\n", order ? "top row first" : "bottom row first",
+                  MillisecondsSince(start));
+    }
+    bool mirrored = true;
+    for (int32_t r = 0; r < desc.height && mirrored; ++r) {
+      mirrored = std::memcmp(topDown.data() + static_cast<size_t>(r) * rowBytes,
+                             bottomUp.data() + static_cast<size_t>(desc.height - 1 - r) * rowBytes,
+                             rowBytes) == 0;
+    }
+    std::printf("the two copies hold the same rows in opposite orders: %s\n",
+                mirrored ? "yes" : "NO");
+    if (!mirrored) goto done;
+
+    start = Clock::now();
+    int32_t created = 0;
+    status = surface->ExportHandle(HandleKindGlobalBitmap, &exported, &created);
+    if (status != kPelorinOk) {
+      std::fprintf(stderr, "export failed: 0x%08x\n", static_cast<uint32_t>(status));
+      goto done;
+    }
+    std::printf("exported the surface as a global bitmap of %zu bytes (%.3f ms)\n",
+                GlobalSize(exported), MillisecondsSince(start));
+
+    start = Clock::now();
+    if (!WriteBmpFile(outputPath, exported)) {
+      std::fprintf(stderr, "cannot write %s\n", outputPath.c_str());
+      goto done;
+    }
+    std::printf("wrote %s (%.3f ms)\n", outputPath.c_str(), MillisecondsSince(start));
+    exitCode = 0;
+  }
+
+done:
+  if (exported != nullptr) GlobalFree(exported);
+  if (surface != nullptr) surface->Release();
   uint32_t left = builder->Release();
   std::printf("released the builder, %u references left\n", left);
   dlclose(library);
-  return left == 0 ? 0 : 1;
+  return left == 0 ? exitCode : 1;
 }

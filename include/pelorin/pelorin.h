@@ -132,6 +132,16 @@ struct IPlxUnknown {
 
 struct IPelorin;
 
+// A host's own data object, handed to CreateSurfaceFromData: its first own
+// slot answers the address of contiguous pixels laid out as the description
+// says. The library only calls it; it keeps no reference.
+struct IPelorinDataObject : Plivox::IPlxUnknown {
+  virtual void* GetPixels() = 0;
+
+ protected:
+  ~IPelorinDataObject() = default;
+};
+
 struct ISurfaceBuilder : Plivox::IPlxUnknown {
   virtual int32_t CreateSurfaceFromHandle(void* handle, int32_t kind, int32_t format,
                                           uint32_t flags, IPelorin** out) = 0;

@@ -1,20 +1,30 @@
 #include "component/surface_builder.h"
 
+#include "surface/surface_buffer.h"
+#include "surface/surface_import.h"
+
 int32_t CSurfaceBuilder::NonDelegatingQueryInterface(const GUID* iid, void** out) {
   return Plivox::QueryOwnInterface(*this, static_cast<ISurfaceBuilder*>(this),
                                    IID_ISurfaceBuilder, iid, out);
 }
 
-int32_t CSurfaceBuilder::CreateSurfaceFromHandle(void*, int32_t, int32_t, uint32_t,
-                                                 IPelorin**) {
-  return kPelorinNotSupported;
+int32_t CSurfaceBuilder::CreateSurfaceFromHandle(void* handle, int32_t kind, int32_t format,
+                                                 uint32_t flags, IPelorin** out) {
+  switch (kind) {
+    case HandleKindQuennet: return CreateSurfaceFromBitmap(handle, format, flags, out);
+    case HandleKindDirectDraw:
+      return CreateSurfaceFromDirectDrawSurface(handle, format, flags, out);
+    case HandleKindGlobalBitmap: return CreateSurfaceFromDib(handle, format, flags, out);
+    default: return kPelorinNotSupported;
+  }
 }
 
-int32_t CSurfaceBuilder::CreateSurface(const PelorinDesc*, int32_t*, IPelorin**) {
-  return kPelorinNotSupported;
+int32_t CSurfaceBuilder::CreateSurface(const PelorinDesc* desc, int32_t* bufferSize,
+                                       IPelorin** out) {
+  return CreateBlankSurface(desc, bufferSize, out);
 }
 
-int32_t CSurfaceBuilder::CreateSurfaceFromData(const PelorinDesc*, Plivox::IPlxUnknown*,
-                                               IPelorin**) {
-  return kPelorinNotSupported;
+int32_t CSurfaceBuilder::CreateSurfaceFromData(const PelorinDesc* desc,
+                                               Plivox::IPlxUnknown* dataObject, IPelorin** out) {
+  return ::CreateSurfaceFromData(desc, dataObject, out);
 }

@@ -1,0 +1,27 @@
+// The Windows value records the platform services share. The library's
+// public header defines the same records under the same guards, so either
+// may be included first.
+#pragma once
+
+#include <cstdint>
+
+#ifndef PLX_GUID_DEFINED
+#define PLX_GUID_DEFINED
+struct GUID {
+  uint32_t data1;
+  uint16_t data2;
+  uint16_t data3;
+  uint8_t data4[8];
+};
+#endif
+
+#ifndef PLX_RECT_DEFINED
+#define PLX_RECT_DEFINED
+// Right and bottom are exclusive.
+struct RECT {
+  int32_t left;
+  int32_t top;
+  int32_t right;
+  int32_t bottom;
+};
+#endif

@@ -1,0 +1,157 @@
+#include "surface/surface_buffer.h"
+
+#include <algorithm>
+#include <new>
+
+#include "surface/buffer_layout.h"
+#include "surface/copy_fast.h"
+
+using pelorin::CopyMemoryFast;
+using pelorin::CopyRowsFast;
+
+CPelorinBuffer::CPelorinBuffer(const PelorinDesc* desc) : CPelorin(desc) {}
+
+CPelorinBuffer::~CPelorinBuffer() { FreeBuffer(); }
+
+int32_t CPelorinBuffer::AllocBuffer(int32_t size) {
+  if (size < 1) return 0;
+  bufferSize_ = size;
+  buffer_ = new (std::nothrow) uint8_t[static_cast<size_t>(size)];
+  return buffer_ != nullptr ? 1 : 0;
+}
+
+int32_t CPelorinBuffer::FreeBuffer() {
+  if (buffer_ != nullptr && (bufferFlags_ & 5) != 0) {
+    delete[] buffer_;
+    buffer_ = nullptr;
+  }
+  return 1;
+}
+
+int32_t CPelorinBuffer::GetBuffer(void** bits) {
+  if (bits == nullptr) return kPelorinInvalidArgument;
+  int32_t status = FlushPending(false);
+  if (status < 0) return status;
+  *bits = buffer_;
+  return status;
+}
+
+int32_t CPelorinBuffer::CopyToMemory(void* dst, int32_t stride, int32_t topDown) {
+  if (dst == nullptr || stride < 1) return kPelorinInvalidArgument;
+  SetOutputTarget(static_cast<uint8_t*>(dst), stride, topDown);
+  int32_t status = FlushPending(true);
+  if (status >= 0 && !Target().active) WritePixels(static_cast<uint8_t*>(dst), stride, topDown);
+  ClearOutputTarget();
+  return status;
+}
+
+void CPelorinBuffer::WritePixels(uint8_t* dst, int32_t dstStride, int32_t topDown) {
+  if (buffer_ == nullptr || dst == nullptr) return;
+  const int32_t height = desc_.height;
+  const int32_t pitch = desc_.pitch;
+  const auto rowBytes = static_cast<uint32_t>(std::max(std::min(pitch, dstStride), 0));
+  const bool reverse = (topDown != 0) != (desc_.topDown != 0);
+  CopyRowsFast(dst, dstStride, buffer_, pitch, rowBytes, height, reverse);
+  if (desc_.format != SurfaceFormatYv12 || height < 2) return;
+
+  const PlanarLayout layout = PlanarLayoutFor(desc_.width, height);
+  const uint32_t halfRow = rowBytes / 2;
+  const ptrdiff_t dstChromaStride = dstStride / 2;
+  uint8_t* dstV = dst + static_cast<ptrdiff_t>(height) * dstStride;
+  uint8_t* dstU = dstV + static_cast<ptrdiff_t>(layout.chromaRows) * dstChromaStride;
+  CopyRowsFast(dstV, dstChromaStride, buffer_ + layout.firstChroma, pitch / 2, halfRow,
+               layout.chromaRows, reverse);
+  CopyRowsFast(dstU, dstChromaStride, buffer_ + layout.secondChroma, pitch / 2, halfRow,
+               layout.chromaRows, reverse);
+}
+
+int32_t CreateBlankBuffer(const PelorinDesc* desc, int32_t* bufferSize, CPelorinBuffer** out) {
+  if (desc == nullptr || out == nullptr) return kPelorinInvalidArgument;
+  PelorinDesc d = *desc;
+  d.storage = 4;
+  if (d.width < 4 || d.height < 4) return kPelorinInvalidArgument;
+  if (d.contentRect.right <= d.contentRect.left || d.contentRect.bottom <= d.contentRect.top) {
+    d.contentRect = RECT{0, 0, d.width, d.height};
+  }
+  if (SurfaceBitCount(d.format) == 0) return kPelorinNotSupported;
+  if (d.format == SurfaceFormatYv12) d.pitch = d.width;
+  int32_t size = 0;
+  int32_t status = CheckedBufferSize(d.format, d.width, d.height, d.pitch, &size);
+  if (bufferSize != nullptr) *bufferSize = size;
+  if (status < 0) return status;
+  if (d.bitCount != SurfaceBitCount(d.format)) return kPelorinInvalidArgument;
+
+  auto* surface = new (std::nothrow) CPelorinBuffer(&d);
+  if (surface == nullptr) return kPelorinOutOfMemory;
+  if (!surface->AllocBuffer(size)) {
+    delete surface;
+    return kPelorinOutOfMemory;
+  }
+  FillBlack(surface->Buffer(), d.format, d.width, d.height, d.pitch, size);
+  surface->SetBufferFlags(1);
+  surface->AddRef();
+  *out = surface;
+  return kPelorinOk;
+}
+
+int32_t CreateBlankSurface(const PelorinDesc* desc, int32_t* bufferSize, IPelorin** out) {
+  if (out == nullptr) return kPelorinInvalidArgument;
+  CPelorinBuffer* surface = nullptr;
+  int32_t status = CreateBlankBuffer(desc, bufferSize, &surface);
+  if (status >= 0) *out = surface;
+  return status;
+}
+
+int32_t CPelorinBuffer::Clone(IPelorin** out) {
+  if (out == nullptr) return kPelorinInvalidArgument;
+  if (desc_.storage != 4) return kPelorinNotSupported;
+  int32_t status = FlushPending(false);
+  if (status < 0) return status;
+  CPelorinBuffer* copy = nullptr;
+  int32_t size = 0;
+  status = CreateBlankBuffer(&desc_, &size, &copy);
+  if (status < 0) return status;
+  copy->SetAspectRatio(aspectX_, aspectY_);
+  copy->destRect_ = destRect_;
+  copy->sourceRect_ = sourceRect_;
+  CopyMemoryFast(copy->Buffer(), buffer_, static_cast<uint32_t>(std::min(size, bufferSize_)));
+  if (mask_ != nullptr) {
+    IPelorin* maskCopy = nullptr;
+    status = mask_->Clone(&maskCopy);
+    if (status < 0) {
+      // Hand out nothing rather than a clone that silently lost its mask.
+      copy->Release();
+      return status;
+    }
+    copy->SetAlphaMask(maskCopy);
+    maskCopy->Release();
+  }
+  *out = copy;
+  return status;
+}
+
+int32_t CPelorinBuffer::CreateScratchCopy(CPelorinBuffer** out) {
+  CPelorinBuffer* copy = nullptr;
+  int32_t size = 0;
+  int32_t status = CreateBlankBuffer(&desc_, &size, &copy);
+  if (status < 0) return status;
+  copy->SetAspectRatio(aspectX_, aspectY_);
+  CopyMemoryFast(copy->Buffer(), buffer_, static_cast<uint32_t>(std::min(size, bufferSize_)));
+  *out = copy;
+  return kPelorinOk;
+}
+
+int32_t CPelorinBuffer::DoResizeYuy2IntoTarget(const PendingOp& op) {
+  CPelorinBuffer* scratch = nullptr;
+  int32_t status = CreateScratchCopy(&scratch);
+  if (status < 0) return status;
+  status = scratch->DoConvert(SurfaceFormatYv12);
+  if (status >= 0) status = scratch->DoResize(op.width, op.height, op.keepAspect, op.mode);
+  if (status >= 0) status = scratch->DoConvert(SurfaceFormatYuy2);
+  if (status >= 0) {
+    const OutputTarget& target = Target();
+    scratch->WritePixels(target.bits, target.stride, target.topDown);
+  }
+  scratch->Release();
+  return status;
+}

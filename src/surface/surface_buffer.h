@@ -1,0 +1,67 @@
+// The one concrete surface: the pixels of a CPelorin in a single heap
+// buffer, with creation, ownership and the copy-out path.
+#pragma once
+
+#include <cstdint>
+
+#include "surface/surface.h"
+
+class CPelorinBuffer : public CPelorin {
+ public:
+  explicit CPelorinBuffer(const PelorinDesc* desc);
+  ~CPelorinBuffer() override;
+
+  int32_t CopyToMemory(void* dst, int32_t stride, int32_t topDown) override;
+  int32_t ExportHandle(int32_t kind, void** handle, int32_t* created) override;
+  int32_t GetBuffer(void** bits) override;
+  int32_t Clone(IPelorin** out) override;
+  int32_t Compose(IPelorin** out) override;
+
+  // Records size and allocates an uninitialised buffer; 1 on success, 0
+  // for a size below 1 or a failed allocation. Only for a surface that has
+  // no buffer yet.
+  int32_t AllocBuffer(int32_t size);
+  // Frees the buffer when the surface owns it; returns 1.
+  int32_t FreeBuffer();
+
+  uint8_t* Buffer() { return buffer_; }
+  int32_t BufferSize() const { return bufferSize_; }
+  uint32_t BufferFlags() const { return bufferFlags_; }
+  using CPelorin::SetBufferFlags;
+
+ protected:
+  // Lays the surface's current pixels into foreign memory: rows cut to the
+  // smaller of the pitch and dstStride, reversed when the row orders differ.
+  void WritePixels(uint8_t* dst, int32_t dstStride, int32_t topDown);
+
+  // The pixel operations. They arrive with the conversion, resize, fill and
+  // rotation work; until then each answers kPelorinNotSupported and changes
+  // nothing.
+  int32_t DoResize(int32_t width, int32_t height, int32_t keepAspect, int32_t mode) override;
+  int32_t DoRotate(int32_t degrees) override;
+  int32_t DoConvert(int32_t format) override;
+  int32_t DoBlitFrom(const RECT* dstRect, IPelorin* src, const RECT* srcRect,
+                     int32_t mode) override;
+  int32_t DoStretchToMemory(const RECT* srcRect, const RECT* dstRect, void* bits, int32_t width,
+                            int32_t height, int32_t stride, int32_t mode) override;
+  int32_t DoTransform(void* p, uint32_t n, double a, double b, double c, double d,
+                      int32_t k) override;
+  int32_t DoFillRect(RECT* rect, uint32_t color) override;
+  int32_t DoResizeYuy2IntoTarget(const PendingOp& op) override;
+
+  // A private copy of this surface's description, pixels and aspect ratio
+  // (no mask, no queue), holding one reference.
+  virtual int32_t CreateScratchCopy(CPelorinBuffer** out);
+
+ private:
+  int32_t ExportGlobalBitmap(void** handle, int32_t* created);
+  int32_t ExportDirectDrawSurface(void** handle, int32_t* created);
+
+  uint8_t* buffer_ = nullptr;
+  int32_t bufferSize_ = 0;
+};
+
+// Makes a blank black surface from a description, holding one reference:
+// the builder's CreateSurface, and Clone's creation.
+int32_t CreateBlankBuffer(const PelorinDesc* desc, int32_t* bufferSize, CPelorinBuffer** out);
+int32_t CreateBlankSurface(const PelorinDesc* desc, int32_t* bufferSize, IPelorin** out);
