@@ -147,14 +147,6 @@ int32_t CPelorin::SetBufferFlags(uint32_t flags) {
   return 1;
 }
 
-// Overlays arrive with composition; until then a surface keeps none.
-int32_t CPelorin::GetOverlayCount() { return 0; }
-int32_t CPelorin::AddOverlay(IPelorin*) { return kPelorinNotSupported; }
-int32_t CPelorin::RemoveOverlay(int32_t) { return kPelorinNotSupported; }
-int32_t CPelorin::MoveOverlay(IPelorin*, int32_t) { return kPelorinNotSupported; }
-int32_t CPelorin::FindOverlay(IPelorin*) { return -1; }
-IPelorin* CPelorin::GetOverlay(int32_t) { return nullptr; }
-
 int32_t CPelorin::CalcAspectRect(int32_t outW, int32_t outH, RECT* out) {
   if (out == nullptr) return kPelorinInvalidArgument;
   if (outW < 1 || outH < 1) {
