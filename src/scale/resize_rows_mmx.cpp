@@ -16,7 +16,12 @@ namespace {
 #define PELORIN_INLINE [[gnu::always_inline]] inline
 
 PELORIN_INLINE __m64 Zero() { return _mm_setzero_si64(); }
-PELORIN_INLINE __m64 Lanes(uint32_t word) { return _mm_unpacklo_pi8(_mm_cvtsi32_si64(static_cast<int>(word)), Zero()); }
+// The word passes through a general register: loaded straight from memory,
+// GCC would move it with an SSE instruction.
+PELORIN_INLINE __m64 Lanes(uint32_t word) {
+  __asm__("" : "+r"(word));
+  return _mm_unpacklo_pi8(_mm_cvtsi32_si64(static_cast<int>(word)), Zero());
+}
 
 PELORIN_INLINE __m64 Lerp(__m64 a, __m64 b, __m64 w) {
   __m64 share = _mm_srli_pi16(_mm_mullo_pi16(_mm_sub_pi16(b, a), w), 8);
