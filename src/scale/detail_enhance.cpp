@@ -128,15 +128,19 @@ bool GaussianBlurPlane(const uint8_t* src, int32_t width, int32_t height, float 
       if (x + k >= 0 && x + k < width) wsum += kernel[k + r];
     columnWeight[x] = wsum;
   }
+  // Tap by tap across the row: each pixel still adds its taps in order, and
+  // the columns' independent sums run side by side.
   for (int32_t y = 0; y < height; ++y) {
     const uint8_t* row = src + static_cast<size_t>(y) * width;
     float* out = horizontal.get() + static_cast<size_t>(y) * width;
-    for (int32_t x = 0; x < width; ++x) {
-      float acc = 0.0f;
-      for (int32_t k = -r; k <= r; ++k)
-        if (x + k >= 0 && x + k < width) acc += static_cast<float>(row[x + k]) * kernel[k + r];
-      out[x] = acc / columnWeight[x];
+    for (int32_t x = 0; x < width; ++x) rowAcc[x] = 0.0f;
+    for (int32_t k = -r; k <= r; ++k) {
+      const float tap = kernel[k + r];
+      const int32_t first = k < 0 ? -k : 0;
+      const int32_t end = k > 0 ? width - k : width;
+      for (int32_t x = first; x < end; ++x) rowAcc[x] += static_cast<float>(row[x + k]) * tap;
     }
+    for (int32_t x = 0; x < width; ++x) out[x] = rowAcc[x] / columnWeight[x];
   }
 
   for (int32_t y = 0; y < height; ++y) {
