@@ -174,6 +174,32 @@ TEST(ResizeImage, ModesAboveSixResizeRgbAsBilinear) {
   }
 }
 
+// Exact area resampling only where both directions shrink on an equal-size
+// pair; elsewhere it is the area average, which needs steps of 2 or more.
+TEST(ResizeImage, ExactAreaModeFallsBackAsAreaAverage) {
+  struct Case {
+    uint32_t sb, db, sw, sh, dw, dh, sameAs;
+  } cases[] = {{4, 3, 12, 9, 4, 3, ResizeAreaAverage},
+               {3, 4, 12, 9, 4, 3, ResizeAreaAverage},
+               {4, 4, 6, 5, 9, 7, ResizeBilinear},
+               {3, 3, 6, 5, 3, 7, ResizeBilinear},
+               {1, 1, 6, 5, 9, 7, ResizeBilinear}};
+  for (const Case& c : cases) {
+    CanaryImage src(c.sw * c.sb, c.sh, 0), a(c.dw * c.db, c.dh, 4), b(c.dw * c.db, c.dh, 4);
+    Random random(c.sw * 31 + c.sb);
+    src.FillRandom(random);
+    a.Fill(1);
+    b.Fill(2);
+    const double xs = double(c.sw) / c.dw, ys = double(c.sh) / c.dh;
+    ResizeImage(a.data(), c.dw, c.dh, a.stride(), c.db, src.data(), c.sw, c.sh, src.stride(), c.sb,
+                0.0, xs, 0.0, ys, ResizeAreaExact, nullptr);
+    ResizeImage(b.data(), c.dw, c.dh, b.stride(), c.db, src.data(), c.sw, c.sh, src.stride(), c.sb,
+                0.0, xs, 0.0, ys, c.sameAs, nullptr);
+    for (uint32_t r = 0; r < c.dh; ++r)
+      EXPECT_EQ(std::memcmp(a.row(r), b.row(r), c.dw * c.db), 0) << c.sb << "->" << c.db << " row " << r;
+  }
+}
+
 TEST(ResizeImage, RefusedCallsWriteNothing) {
   struct Refused {
     uint32_t srcBytes, dstBytes, sw, sh, dw, dh;
@@ -195,14 +221,13 @@ TEST(ResizeImage, FailedTableAllocationWritesNothing) {
     CanaryImage src(9 * sb, 7, 0), dst(5 * db, 4, 4);
     Random random(pair);
     src.FillRandom(random);
+    int64_t k = 0;
     int64_t failures = test::ForEachAllocationFailure([&] {
+      ++k;
       dst.Fill(0x33);
       ResizeImage(dst.data(), 5, 4, dst.stride(), db, src.data(), 9, 7, src.stride(), sb, 0.0,
                   9.0 / 5, 0.0, 7.0 / 4, ResizeBilinearBackground, nullptr);
-      if (test::AllocationsSeen() >= 1 && dst.row(0)[0] != 0x33) {
-        // The allocation went through: the call wrote its picture.
-        return;
-      }
+      if (test::AllocationsSeen() < k) return;  // this run had no failing allocation
       for (int r = 0; r < 4; ++r)
         for (uint32_t i = 0; i < 5 * db; ++i) ASSERT_EQ(dst.row(r)[i], 0x33) << "pair " << pair;
     });

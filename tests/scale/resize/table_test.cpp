@@ -104,7 +104,9 @@ TEST(ResampleTable, SweepMatchesPerEntryRules) {
           ASSERT_EQ(b.firstAfter, r.firstAfter);
           for (uint32_t i = 0; i < built; ++i) {
             ASSERT_EQ(b.offsets[i], r.entries[i].offset) << "entry " << i;
-            if (r.entries[i].hasWeight) ASSERT_EQ(b.weights[i], r.entries[i].weight) << "entry " << i;
+            if (r.entries[i].hasWeight) {
+              ASSERT_EQ(b.weights[i], r.entries[i].weight) << "entry " << i;
+            }
           }
         }
 }
