@@ -47,11 +47,13 @@ PELORIN_ALWAYS_INLINE __m64 LoadPixelBefore(const uint8_t* p, const uint8_t* src
   return _mm_unpacklo_pi8(_mm_cvtsi64_m64(word), _mm_setzero_si64());
 }
 
-// Lane sums of K rows by N columns, fully unrolled. 16 x 16 x 255 fits 16 bits.
+// Lane sums of K rows by N columns, each row unrolled; unrolling the rows
+// as well multiplies the code eightfold for no measurable gain.
+// 16 x 16 x 255 fits 16 bits.
 template <class Set, int K, int N>
 PELORIN_ALWAYS_INLINE __m64 SumBlock(const uint8_t* p, ptrdiff_t srcPitch) {
   __m64 sum = _mm_setzero_si64();
-#pragma GCC unroll 16
+#pragma GCC unroll 1
   for (int r = 0; r < K; ++r) {
 #pragma GCC unroll 16
     for (int c = 0; c < N; ++c) sum = _mm_add_pi16(sum, LoadPixel(p + c * Set::kSrc));
