@@ -16,13 +16,10 @@ constexpr uint32_t kCountMask = 0xFFFF;
 // The largest block side the MMX kernels handle.
 constexpr uint32_t kKernelMaxCount = 16;
 
-using KernelSwitch = void (*)(uint8_t*, const uint8_t*, const uint32_t*, const uint32_t*,
-                              uint32_t, int32_t, uint32_t, const uint8_t*);
-
 struct AreaSet {
   uint32_t srcBytes;
   uint32_t dstBytes;
-  KernelSwitch kernels;
+  AreaScaleKernelSwitch* kernels;
 };
 
 // Row offsets are row index times the pitch in a 32-bit word; with an upward

@@ -5,9 +5,11 @@
 // empty it).
 #include <mmintrin.h>
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "scale/area_average.h"
 #include "scale/area_block.h"
@@ -154,13 +156,18 @@ void AreaAverageRow(uint8_t* dst, const uint8_t* srcRow, const uint32_t* xOffset
   }
 }
 
-using Kernel = void (*)(uint8_t*, const uint8_t*, const uint32_t*, const uint32_t*, uint32_t,
-                        int32_t, const uint8_t*);
+// The 16 kernels of a set, indexed by k - 1.
+template <class Set, size_t... I>
+constexpr std::array<AreaAverageRowKernel*, 16> KernelsOf(std::index_sequence<I...>) {
+  return {&AreaAverageRow<Set, static_cast<int>(I) + 1>...};
+}
 
-void RunKernel(const Kernel (&kernels)[16], uint8_t* dst, const uint8_t* srcRow,
-               const uint32_t* xOffsets, const uint32_t* xCounts, uint32_t pixelCount,
-               int32_t srcPitch, uint32_t k, const uint8_t* srcEnd) {
-  if (k >= 1 && k <= 16) kernels[k - 1](dst, srcRow, xOffsets, xCounts, pixelCount, srcPitch, srcEnd);
+template <class Set>
+void RunKernel(uint8_t* dst, const uint8_t* srcRow, const uint32_t* xOffsets,
+               const uint32_t* xCounts, uint32_t pixelCount, int32_t srcPitch, uint32_t k,
+               const uint8_t* srcEnd) {
+  static constexpr auto kKernels = KernelsOf<Set>(std::make_index_sequence<16>{});
+  if (k >= 1 && k <= 16) kKernels[k - 1](dst, srcRow, xOffsets, xCounts, pixelCount, srcPitch, srcEnd);
 }
 
 }  // namespace
@@ -170,7 +177,12 @@ void RunKernel(const Kernel (&kernels)[16], uint8_t* dst, const uint8_t* srcRow,
       uint32_t pixelCount, int32_t srcPitch, const uint8_t *srcEnd
 #define PELORIN_AREA_KERNEL_CALL dst, srcRow, xOffsets, xCounts, pixelCount, srcPitch, srcEnd
 
+#define PELORIN_AREA_KERNEL_PARAMS_K                                                      \
+  uint8_t *dst, const uint8_t *srcRow, const uint32_t *xOffsets, const uint32_t *xCounts, \
+      uint32_t pixelCount, int32_t srcPitch, uint32_t k, const uint8_t *srcEnd
+#define PELORIN_AREA_KERNEL_CALL_K dst, srcRow, xOffsets, xCounts, pixelCount, srcPitch, k, srcEnd
 
+void AreaScaleRgb24KernelSwitch(PELORIN_AREA_KERNEL_PARAMS_K) { RunKernel<Rgb24Set>(PELORIN_AREA_KERNEL_CALL_K); }
 void AreaAverageRowRgb24Rows1Mmx(PELORIN_AREA_KERNEL_PARAMS) { AreaAverageRow<Rgb24Set, 1>(PELORIN_AREA_KERNEL_CALL); }
 void AreaAverageRowRgb24Rows2Mmx(PELORIN_AREA_KERNEL_PARAMS) { AreaAverageRow<Rgb24Set, 2>(PELORIN_AREA_KERNEL_CALL); }
 void AreaAverageRowRgb24Rows3Mmx(PELORIN_AREA_KERNEL_PARAMS) { AreaAverageRow<Rgb24Set, 3>(PELORIN_AREA_KERNEL_CALL); }
@@ -188,30 +200,7 @@ void AreaAverageRowRgb24Rows14Mmx(PELORIN_AREA_KERNEL_PARAMS) { AreaAverageRow<R
 void AreaAverageRowRgb24Rows15Mmx(PELORIN_AREA_KERNEL_PARAMS) { AreaAverageRow<Rgb24Set, 15>(PELORIN_AREA_KERNEL_CALL); }
 void AreaAverageRowRgb24Rows16Mmx(PELORIN_AREA_KERNEL_PARAMS) { AreaAverageRow<Rgb24Set, 16>(PELORIN_AREA_KERNEL_CALL); }
 
-void AreaScaleRgb24KernelSwitch(uint8_t* dst, const uint8_t* srcRow, const uint32_t* xOffsets,
-                                const uint32_t* xCounts, uint32_t pixelCount, int32_t srcPitch,
-                                uint32_t k, const uint8_t* srcEnd) {
-  static constexpr Kernel kKernels[16] = {
-      AreaAverageRowRgb24Rows1Mmx,
-      AreaAverageRowRgb24Rows2Mmx,
-      AreaAverageRowRgb24Rows3Mmx,
-      AreaAverageRowRgb24Rows4Mmx,
-      AreaAverageRowRgb24Rows5Mmx,
-      AreaAverageRowRgb24Rows6Mmx,
-      AreaAverageRowRgb24Rows7Mmx,
-      AreaAverageRowRgb24Rows8Mmx,
-      AreaAverageRowRgb24Rows9Mmx,
-      AreaAverageRowRgb24Rows10Mmx,
-      AreaAverageRowRgb24Rows11Mmx,
-      AreaAverageRowRgb24Rows12Mmx,
-      AreaAverageRowRgb24Rows13Mmx,
-      AreaAverageRowRgb24Rows14Mmx,
-      AreaAverageRowRgb24Rows15Mmx,
-      AreaAverageRowRgb24Rows16Mmx,
-  };
-  RunKernel(kKernels, dst, srcRow, xOffsets, xCounts, pixelCount, srcPitch, k, srcEnd);
-}
-
+void AreaScaleRgb24ToRgb32KernelSwitch(PELORIN_AREA_KERNEL_PARAMS_K) { RunKernel<Rgb24ToRgb32Set>(PELORIN_AREA_KERNEL_CALL_K); }
 void AreaAverageRowRgb24ToRgb32Rows1Mmx(PELORIN_AREA_KERNEL_PARAMS) { AreaAverageRow<Rgb24ToRgb32Set, 1>(PELORIN_AREA_KERNEL_CALL); }
 void AreaAverageRowRgb24ToRgb32Rows2Mmx(PELORIN_AREA_KERNEL_PARAMS) { AreaAverageRow<Rgb24ToRgb32Set, 2>(PELORIN_AREA_KERNEL_CALL); }
 void AreaAverageRowRgb24ToRgb32Rows3Mmx(PELORIN_AREA_KERNEL_PARAMS) { AreaAverageRow<Rgb24ToRgb32Set, 3>(PELORIN_AREA_KERNEL_CALL); }
@@ -229,30 +218,7 @@ void AreaAverageRowRgb24ToRgb32Rows14Mmx(PELORIN_AREA_KERNEL_PARAMS) { AreaAvera
 void AreaAverageRowRgb24ToRgb32Rows15Mmx(PELORIN_AREA_KERNEL_PARAMS) { AreaAverageRow<Rgb24ToRgb32Set, 15>(PELORIN_AREA_KERNEL_CALL); }
 void AreaAverageRowRgb24ToRgb32Rows16Mmx(PELORIN_AREA_KERNEL_PARAMS) { AreaAverageRow<Rgb24ToRgb32Set, 16>(PELORIN_AREA_KERNEL_CALL); }
 
-void AreaScaleRgb24ToRgb32KernelSwitch(uint8_t* dst, const uint8_t* srcRow, const uint32_t* xOffsets,
-                                const uint32_t* xCounts, uint32_t pixelCount, int32_t srcPitch,
-                                uint32_t k, const uint8_t* srcEnd) {
-  static constexpr Kernel kKernels[16] = {
-      AreaAverageRowRgb24ToRgb32Rows1Mmx,
-      AreaAverageRowRgb24ToRgb32Rows2Mmx,
-      AreaAverageRowRgb24ToRgb32Rows3Mmx,
-      AreaAverageRowRgb24ToRgb32Rows4Mmx,
-      AreaAverageRowRgb24ToRgb32Rows5Mmx,
-      AreaAverageRowRgb24ToRgb32Rows6Mmx,
-      AreaAverageRowRgb24ToRgb32Rows7Mmx,
-      AreaAverageRowRgb24ToRgb32Rows8Mmx,
-      AreaAverageRowRgb24ToRgb32Rows9Mmx,
-      AreaAverageRowRgb24ToRgb32Rows10Mmx,
-      AreaAverageRowRgb24ToRgb32Rows11Mmx,
-      AreaAverageRowRgb24ToRgb32Rows12Mmx,
-      AreaAverageRowRgb24ToRgb32Rows13Mmx,
-      AreaAverageRowRgb24ToRgb32Rows14Mmx,
-      AreaAverageRowRgb24ToRgb32Rows15Mmx,
-      AreaAverageRowRgb24ToRgb32Rows16Mmx,
-  };
-  RunKernel(kKernels, dst, srcRow, xOffsets, xCounts, pixelCount, srcPitch, k, srcEnd);
-}
-
+void AreaScaleRgb32ToRgb24KernelSwitch(PELORIN_AREA_KERNEL_PARAMS_K) { RunKernel<Rgb32ToRgb24Set>(PELORIN_AREA_KERNEL_CALL_K); }
 void AreaAverageRowRgb32ToRgb24Rows1Mmx(PELORIN_AREA_KERNEL_PARAMS) { AreaAverageRow<Rgb32ToRgb24Set, 1>(PELORIN_AREA_KERNEL_CALL); }
 void AreaAverageRowRgb32ToRgb24Rows2Mmx(PELORIN_AREA_KERNEL_PARAMS) { AreaAverageRow<Rgb32ToRgb24Set, 2>(PELORIN_AREA_KERNEL_CALL); }
 void AreaAverageRowRgb32ToRgb24Rows3Mmx(PELORIN_AREA_KERNEL_PARAMS) { AreaAverageRow<Rgb32ToRgb24Set, 3>(PELORIN_AREA_KERNEL_CALL); }
@@ -270,30 +236,7 @@ void AreaAverageRowRgb32ToRgb24Rows14Mmx(PELORIN_AREA_KERNEL_PARAMS) { AreaAvera
 void AreaAverageRowRgb32ToRgb24Rows15Mmx(PELORIN_AREA_KERNEL_PARAMS) { AreaAverageRow<Rgb32ToRgb24Set, 15>(PELORIN_AREA_KERNEL_CALL); }
 void AreaAverageRowRgb32ToRgb24Rows16Mmx(PELORIN_AREA_KERNEL_PARAMS) { AreaAverageRow<Rgb32ToRgb24Set, 16>(PELORIN_AREA_KERNEL_CALL); }
 
-void AreaScaleRgb32ToRgb24KernelSwitch(uint8_t* dst, const uint8_t* srcRow, const uint32_t* xOffsets,
-                                const uint32_t* xCounts, uint32_t pixelCount, int32_t srcPitch,
-                                uint32_t k, const uint8_t* srcEnd) {
-  static constexpr Kernel kKernels[16] = {
-      AreaAverageRowRgb32ToRgb24Rows1Mmx,
-      AreaAverageRowRgb32ToRgb24Rows2Mmx,
-      AreaAverageRowRgb32ToRgb24Rows3Mmx,
-      AreaAverageRowRgb32ToRgb24Rows4Mmx,
-      AreaAverageRowRgb32ToRgb24Rows5Mmx,
-      AreaAverageRowRgb32ToRgb24Rows6Mmx,
-      AreaAverageRowRgb32ToRgb24Rows7Mmx,
-      AreaAverageRowRgb32ToRgb24Rows8Mmx,
-      AreaAverageRowRgb32ToRgb24Rows9Mmx,
-      AreaAverageRowRgb32ToRgb24Rows10Mmx,
-      AreaAverageRowRgb32ToRgb24Rows11Mmx,
-      AreaAverageRowRgb32ToRgb24Rows12Mmx,
-      AreaAverageRowRgb32ToRgb24Rows13Mmx,
-      AreaAverageRowRgb32ToRgb24Rows14Mmx,
-      AreaAverageRowRgb32ToRgb24Rows15Mmx,
-      AreaAverageRowRgb32ToRgb24Rows16Mmx,
-  };
-  RunKernel(kKernels, dst, srcRow, xOffsets, xCounts, pixelCount, srcPitch, k, srcEnd);
-}
-
+void AreaScaleRgb32KernelSwitch(PELORIN_AREA_KERNEL_PARAMS_K) { RunKernel<Rgb32Set>(PELORIN_AREA_KERNEL_CALL_K); }
 void AreaAverageRowRgb32Rows1Mmx(PELORIN_AREA_KERNEL_PARAMS) { AreaAverageRow<Rgb32Set, 1>(PELORIN_AREA_KERNEL_CALL); }
 void AreaAverageRowRgb32Rows2Mmx(PELORIN_AREA_KERNEL_PARAMS) { AreaAverageRow<Rgb32Set, 2>(PELORIN_AREA_KERNEL_CALL); }
 void AreaAverageRowRgb32Rows3Mmx(PELORIN_AREA_KERNEL_PARAMS) { AreaAverageRow<Rgb32Set, 3>(PELORIN_AREA_KERNEL_CALL); }
@@ -311,31 +254,9 @@ void AreaAverageRowRgb32Rows14Mmx(PELORIN_AREA_KERNEL_PARAMS) { AreaAverageRow<R
 void AreaAverageRowRgb32Rows15Mmx(PELORIN_AREA_KERNEL_PARAMS) { AreaAverageRow<Rgb32Set, 15>(PELORIN_AREA_KERNEL_CALL); }
 void AreaAverageRowRgb32Rows16Mmx(PELORIN_AREA_KERNEL_PARAMS) { AreaAverageRow<Rgb32Set, 16>(PELORIN_AREA_KERNEL_CALL); }
 
-void AreaScaleRgb32KernelSwitch(uint8_t* dst, const uint8_t* srcRow, const uint32_t* xOffsets,
-                                const uint32_t* xCounts, uint32_t pixelCount, int32_t srcPitch,
-                                uint32_t k, const uint8_t* srcEnd) {
-  static constexpr Kernel kKernels[16] = {
-      AreaAverageRowRgb32Rows1Mmx,
-      AreaAverageRowRgb32Rows2Mmx,
-      AreaAverageRowRgb32Rows3Mmx,
-      AreaAverageRowRgb32Rows4Mmx,
-      AreaAverageRowRgb32Rows5Mmx,
-      AreaAverageRowRgb32Rows6Mmx,
-      AreaAverageRowRgb32Rows7Mmx,
-      AreaAverageRowRgb32Rows8Mmx,
-      AreaAverageRowRgb32Rows9Mmx,
-      AreaAverageRowRgb32Rows10Mmx,
-      AreaAverageRowRgb32Rows11Mmx,
-      AreaAverageRowRgb32Rows12Mmx,
-      AreaAverageRowRgb32Rows13Mmx,
-      AreaAverageRowRgb32Rows14Mmx,
-      AreaAverageRowRgb32Rows15Mmx,
-      AreaAverageRowRgb32Rows16Mmx,
-  };
-  RunKernel(kKernels, dst, srcRow, xOffsets, xCounts, pixelCount, srcPitch, k, srcEnd);
-}
-
 #undef PELORIN_AREA_KERNEL_PARAMS
 #undef PELORIN_AREA_KERNEL_CALL
+#undef PELORIN_AREA_KERNEL_PARAMS_K
+#undef PELORIN_AREA_KERNEL_CALL_K
 
 }  // namespace pelorin
