@@ -18,35 +18,21 @@ constexpr uint32_t kReplicate = 0x01010101u;
 
 uint32_t PairWeight(double frac) { return frac <= 0.0 ? 0u : RoundedWeight(frac); }
 
-// Nearest on a plane takes the left sample of the bilinear pair.
+// One direction's entries: nearest takes the left sample of the bilinear
+// pair (with the index slack); bilinear gives it a weight toward the next.
 template <class Write>
-void NearestEntries(uint32_t dstCount, int64_t n, double p, double step, uint32_t* firstInside,
-                    uint32_t* firstAfter, Write write) {
-  const double last = static_cast<double>(n - 1);
-  for (uint32_t i = 0; i < dstCount; ++i, p += step) {
-    if (p < 0.0) {
-      write(i, 0);
-      if (*firstInside < i + 1) *firstInside = i + 1;
-    } else if (p > last) {
-      write(i, n - 1);
-      if (*firstAfter > i) *firstAfter = i;
-    } else {
-      write(i, TruncateToInt64(p + kIndexEpsilon));
-    }
-  }
-}
-
-template <class Write>
-void BilinearEntries(uint32_t dstCount, int64_t n, double p, double step, uint32_t* firstInside,
-                     uint32_t* firstAfter, Write write) {
+void PlaneEntries(uint32_t dstCount, int64_t n, double p, double step, bool nearest,
+                  uint32_t* firstInside, uint32_t* firstAfter, Write write) {
   const double last = static_cast<double>(n - 1);
   for (uint32_t i = 0; i < dstCount; ++i, p += step) {
     if (p < 0.0) {
       write(i, 0, 0u);
       if (*firstInside < i + 1) *firstInside = i + 1;
-    } else if (p >= last) {
+    } else if (nearest ? p > last : p >= last) {
       write(i, n - 1, 0u);
       if (*firstAfter > i) *firstAfter = i;
+    } else if (nearest) {
+      write(i, TruncateToInt64(p + kIndexEpsilon), 0u);
     } else {
       int64_t idx = TruncateToInt64(p);
       write(i, idx, PairWeight(p - static_cast<double>(idx)));
@@ -62,16 +48,12 @@ void BuildResampleTableGray8Columns(uint32_t dstCount, uint32_t srcCount, uint8_
   *firstInside = 0;
   *firstAfter = dstCount;
   const double p = start + 0.5 * step - 0.5;
-  if (mode == ResizeNearest) {
-    NearestEntries(dstCount, srcCount, p, step, firstInside, firstAfter,
-                   [&](uint32_t i, int64_t idx) { offsets[i] = static_cast<uint32_t>(idx); });
-    return;
-  }
-  BilinearEntries(dstCount, srcCount, p, step, firstInside, firstAfter,
-                  [&](uint32_t i, int64_t idx, uint32_t w) {
-                    offsets[i] = static_cast<uint32_t>(idx);
-                    weights[i] = static_cast<uint8_t>(w);
-                  });
+  const bool nearest = mode == ResizeNearest;
+  PlaneEntries(dstCount, srcCount, p, step, nearest, firstInside, firstAfter,
+               [&](uint32_t i, int64_t idx, uint32_t w) {
+                 offsets[i] = static_cast<uint32_t>(idx);
+                 if (!nearest) weights[i] = static_cast<uint8_t>(w);
+               });
 }
 
 void BuildResampleTableGray8Rows(uint32_t dstCount, uint32_t srcCount, uint32_t* weights,
@@ -81,11 +63,6 @@ void BuildResampleTableGray8Rows(uint32_t dstCount, uint32_t srcCount, uint32_t*
   *firstAfter = dstCount;
   const int64_t n = srcCount;
   const uint32_t u = unitBytes;
-  if (mode == ResizeNearest) {
-    NearestEntries(dstCount, n, start + 0.5 * step - 0.5, step, firstInside, firstAfter,
-                   [&](uint32_t i, int64_t idx) { offsets[i] = static_cast<uint32_t>(idx) * u; });
-    return;
-  }
   if (mode == ResizeBilinearFields) {
     const int64_t lastField = n / 2 > 0 ? n / 2 - 1 : 0;
     const double lastPos = static_cast<double>(n / 2 - 1);
@@ -109,12 +86,14 @@ void BuildResampleTableGray8Rows(uint32_t dstCount, uint32_t srcCount, uint32_t*
     }
     return;
   }
-  // Rows start at the position itself: row 0 samples source row 0 exactly.
-  BilinearEntries(dstCount, n, start, step, firstInside, firstAfter,
-                  [&](uint32_t i, int64_t idx, uint32_t w) {
-                    offsets[i] = static_cast<uint32_t>(idx) * u;
-                    weights[i] = w * kReplicate;
-                  });
+  // Bilinear rows start at the position itself (row 0 samples source row 0
+  // exactly); nearest rows are centred like the columns.
+  const bool nearest = mode == ResizeNearest;
+  PlaneEntries(dstCount, n, nearest ? start + 0.5 * step - 0.5 : start, step, nearest, firstInside,
+               firstAfter, [&](uint32_t i, int64_t idx, uint32_t w) {
+                 offsets[i] = static_cast<uint32_t>(idx) * u;
+                 if (!nearest) weights[i] = w * kReplicate;
+               });
 }
 
 void ResizeGray8(uint8_t* dst, uint32_t dstWidth, uint32_t dstHeight, int32_t dstPitch, uint32_t,

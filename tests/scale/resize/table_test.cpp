@@ -111,6 +111,45 @@ TEST(ResampleTable, SweepMatchesPerEntryRules) {
         }
 }
 
+TEST(Gray8Table, NearestTakesTheLeftSampleOfThePair) {
+  std::vector<uint32_t> offsets(8);
+  std::vector<uint8_t> weights(8, 0xCC);
+  uint32_t first, after;
+  BuildResampleTableGray8Columns(4, 8, weights.data(), offsets.data(), 0.0, 2.0, &first, &after, 0);
+  EXPECT_EQ(std::vector<uint32_t>(offsets.begin(), offsets.begin() + 4), (std::vector<uint32_t>{0, 2, 4, 6}));
+  BuildResampleTableGray8Columns(8, 4, weights.data(), offsets.data(), 0.0, 0.5, &first, &after, 0);
+  EXPECT_EQ(offsets, (std::vector<uint32_t>{0, 0, 0, 1, 1, 2, 2, 3}));
+  EXPECT_EQ(first, 1u);  // -0.25 is leading
+  EXPECT_EQ(after, 7u);  // 3.25 is trailing
+  EXPECT_EQ(weights, std::vector<uint8_t>(8, 0xCC));
+}
+
+TEST(Gray8Table, HalvingBlendsPairsAcrossAndTakesEvenRowsDown) {
+  std::vector<uint32_t> offsets(360), rowWeights(240), rowOffsets(240);
+  std::vector<uint8_t> weights(360);
+  uint32_t first, after;
+  BuildResampleTableGray8Columns(360, 720, weights.data(), offsets.data(), 0.0, 2.0, &first, &after, 1);
+  for (uint32_t i = 0; i + 1 < 360; ++i) {
+    ASSERT_EQ(offsets[i], 2 * i);
+    ASSERT_EQ(weights[i], 128);
+  }
+  BuildResampleTableGray8Rows(240, 480, rowWeights.data(), rowOffsets.data(), 1000, 0.0, 2.0, &first,
+                              &after, 1);
+  for (uint32_t r = 0; r < 240; ++r) {
+    ASSERT_EQ(rowOffsets[r], 2 * r * 1000);
+    ASSERT_EQ(rowWeights[r], 0u);
+  }
+  // Fields: pair j at field position 2j + 0.5, base rows 4j and 4j + 1.
+  BuildResampleTableGray8Rows(240, 480, rowWeights.data(), rowOffsets.data(), 1000, 0.0, 2.0, &first,
+                              &after, ResizeBilinearFields);
+  for (uint32_t j = 0; j + 1 < 120; ++j) {
+    ASSERT_EQ(rowOffsets[2 * j], 4 * j * 1000);
+    ASSERT_EQ(rowOffsets[2 * j + 1], (4 * j + 1) * 1000);
+    ASSERT_EQ(rowWeights[2 * j], 0x80808080u);
+    ASSERT_EQ(rowWeights[2 * j + 1], 0x80808080u);
+  }
+}
+
 TEST(Lerp, MatchesFloorFormulaForEveryInput) {
   for (int a = 0; a < 256; ++a)
     for (int b = 0; b < 256; ++b)
