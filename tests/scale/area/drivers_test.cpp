@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <thread>
 #include <vector>
 
 #include "scale/area_average.h"
@@ -283,6 +284,31 @@ TEST(AreaPlainFilter, EmptyBlocksAndRowsWriteNothing) {
   EXPECT_EQ(std::vector<uint8_t>(px, px + 8), (std::vector<uint8_t>{1, 2, 3, 4, 5, 6, 7, 8}));
   AreaAverageRowC(px, src.data(), offsets, counts, 2, 16, 2, 4, 3);
   EXPECT_EQ(std::vector<uint8_t>(px, px + 8), (std::vector<uint8_t>{1, 2, 3, 4, 90, 90, 90, 8}));
+}
+
+TEST(AreaDriversConcurrency, DisjointCallsRunTogether) {
+  // Each thread shrinks its own image by 3 through the kernels and by 20
+  // through the portable filter; the results match a lone run.
+  const auto shrink = [](uint32_t seed, uint32_t factor) {
+    test::Random random(seed);
+    const uint32_t w = 120, h = 60, dw = w / factor, dh = h / factor;
+    std::vector<uint8_t> src(size_t(w) * h * 4), dst(size_t(dw) * dh * 4, 0);
+    random.Fill(src.data(), src.size());
+    std::vector<uint32_t> xo(dw), xc(dw, factor), yo(dh), yc(dh, factor);
+    for (uint32_t i = 0; i < dw; ++i) xo[i] = i * factor * 4;
+    for (uint32_t i = 0; i < dh; ++i) yo[i] = i * factor * w * 4;
+    for (int pass = 0; pass < 50; ++pass)
+      AreaScaleRgb32Rows(dst.data(), src.data(), xc.data(), xo.data(), yc.data(), yo.data(), dw,
+                         dh, int32_t(dw * 4), int32_t(factor), 0, dw, dh, 0, 0, dw, 0, 0, 0,
+                         int32_t(w * 4), 0, 0, 0);
+    return dst;
+  };
+  std::vector<std::vector<uint8_t>> results(4);
+  std::vector<std::thread> threads;
+  for (uint32_t t = 0; t < 4; ++t)
+    threads.emplace_back([&, t] { results[t] = shrink(t + 1, t % 2 ? 20 : 3); });
+  for (auto& th : threads) th.join();
+  for (uint32_t t = 0; t < 4; ++t) EXPECT_EQ(results[t], shrink(t + 1, t % 2 ? 20 : 3)) << t;
 }
 
 }  // namespace
