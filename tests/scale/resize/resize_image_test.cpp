@@ -3,8 +3,10 @@
 #include <cstring>
 #include <vector>
 
+#include "scale/area_average.h"
 #include "scale/resize/driver_model.h"
 #include "scale/resize_image.h"
+#include "scale/resize_rows.h"
 #include "support/failing_alloc.h"
 #include "support/guarded_buffer.h"
 #include "support/mmx_state.h"
@@ -198,6 +200,52 @@ TEST(ResizeImage, ExactAreaModeFallsBackAsAreaAverage) {
     for (uint32_t r = 0; r < c.dh; ++r)
       EXPECT_EQ(std::memcmp(a.row(r), b.row(r), c.dw * c.db), 0) << c.sb << "->" << c.db << " row " << r;
   }
+}
+
+// Box averaging is handed to the area-average set of the pixel-size pair with
+// the driver's tables and runs (the last column forced into the trailing run
+// where a 3-byte pixel is involved).
+TEST(ResizeImage, AreaModesHandTheTablesToTheAreaScaler) {
+  using AreaSet = decltype(&AreaScaleRgb32Rows);
+  struct Case {
+    uint32_t sb, db;
+    AreaSet set;
+    bool forceLastColumn;
+  } cases[] = {{4, 4, AreaScaleRgb32Rows, false},
+               {3, 3, AreaScaleRgb24Rows, true},
+               {3, 4, AreaScaleRgb24ToRgb32Rows, true},
+               {4, 3, AreaScaleRgb32ToRgb24Rows, true}};
+  const uint32_t sw = 23, sh = 17, dw = 7, dh = 5;
+  for (const Case& c : cases)
+    for (uint32_t mode : {ResizeAreaAverage, ResizeAreaAverageEdge}) {
+      CanaryImage src(sw * c.sb, sh, 0), a(dw * c.db, dh, 4), b(dw * c.db, dh, 4);
+      Random random(mode * 7 + c.sb);
+      src.FillRandom(random);
+      a.Fill(1);
+      b.Fill(1);
+      const double xs = double(sw) / dw, ys = double(sh) / dh;
+      const uint32_t white = 0xFFFFFFFF;  // the scaler fades to black whatever is given
+      ResizeImage(a.data(), dw, dh, a.stride(), c.db, src.data(), sw, sh, src.stride(), c.sb, 0.0,
+                  xs, 0.0, ys, mode, &white);
+      std::vector<uint32_t> xw(dw), xo(dw), yw(dh), yo(dh);
+      uint32_t L, A, T, B;
+      BuildResampleTable(dw, sw, xw.data(), xo.data(), c.sb, 0.0, xs, &L, &A, 3, mode);
+      BuildResampleTable(dh, sh, yw.data(), yo.data(), src.stride(), 0.0, ys, &T, &B, 3, mode);
+      if (c.forceLastColumn && A > dw - 1) A = dw - 1;
+      const uint32_t right = dw - A, inner = L + right < dw ? A - L : 0;
+      c.set(b.data(), src.data(), xw.data(), xo.data(), yw.data(), yo.data(), dw, dh, b.stride(), 3,
+            0, A, B, L, T, inner, right, L * c.db, A * c.db, src.stride(), 0, 0,
+            mode == ResizeAreaAverageEdge ? 1 : 0);
+      LeaveMmxState();
+      bool written = false;
+      for (uint32_t r = 0; r < dh; ++r) {
+        EXPECT_EQ(std::memcmp(a.row(r), b.row(r), dw * c.db), 0) << c.sb << "->" << c.db << " mode " << mode;
+        for (uint32_t i = 0; i < dw * c.db; ++i) written |= a.row(r)[i] != 1;
+      }
+      EXPECT_TRUE(written);
+      EXPECT_TRUE(a.CanariesIntact());
+      EXPECT_TRUE(test::X87ArithmeticWorks());
+    }
 }
 
 TEST(ResizeImage, RefusedCallsWriteNothing) {
