@@ -56,9 +56,12 @@ Outcome ResizeOnce(Family family, Shape s, uint32_t mode, bool flip, const uint3
   src.FillRandom(random);
   CanaryImage dst(s.dw * db, s.dh, 8);
   dst.Fill(0x5A);
+  // Flipped: both pictures walked upward from their last row.
   uint8_t* first = flip ? dst.lastRow() : dst.data();
   const int32_t pitch = flip ? -dst.stride() : dst.stride();
-  ResizeImage(first, s.dw, s.dh, pitch, db, src.data(), s.sw, s.sh, src.stride(), sb, 0.0,
+  const uint8_t* srcFirst = flip ? src.lastRow() : src.data();
+  const int32_t srcPitch = flip ? -src.stride() : src.stride();
+  ResizeImage(first, s.dw, s.dh, pitch, db, srcFirst, s.sw, s.sh, srcPitch, sb, 0.0,
               static_cast<double>(s.sw) / s.dw, 0.0, static_cast<double>(s.sh) / s.dh, mode,
               background);
   Outcome run;
@@ -68,7 +71,7 @@ Outcome ResizeOnce(Family family, Shape s, uint32_t mode, bool flip, const uint3
     const uint8_t* row = dst.row(flip ? s.dh - 1 - r : r);
     run.got.insert(run.got.end(), row, row + s.dw * db);
   }
-  run.expected = test::ModelResize(family, {src.data(), src.stride(), s.sw, s.sh, sb}, s.dw, s.dh,
+  run.expected = test::ModelResize(family, {srcFirst, srcPitch, s.sw, s.sh, sb}, s.dw, s.dh,
                                    mode, background ? *background : 0u);
   return run;
 }
