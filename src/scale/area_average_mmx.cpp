@@ -1,7 +1,7 @@
 // Area-average MMX row kernels: one template over the pair of pixel sizes and
 // the row count k; per destination pixel a switch on the column count n picks
-// a fully unrolled block whose sums and division program are fixed at compile
-// time. Integer only; the kernels leave the MMX state in use (the drivers
+// a straight-line block (each of its k rows unrolled) whose division program
+// is fixed at compile time. Integer only; the kernels leave the MMX state in use (the drivers
 // empty it).
 #include <mmintrin.h>
 
@@ -49,9 +49,9 @@ PELORIN_ALWAYS_INLINE __m64 LoadPixelBefore(const uint8_t* p, const uint8_t* src
   return _mm_unpacklo_pi8(_mm_cvtsi64_m64(word), _mm_setzero_si64());
 }
 
-// Lane sums of K rows by N columns, each row unrolled; unrolling the rows
-// as well multiplies the code eightfold for no measurable gain.
-// 16 x 16 x 255 fits 16 bits.
+// Lane sums of K rows by N columns, each row unrolled. Unrolling the rows as
+// well makes the object eight times larger and its sanitizer build take many
+// minutes. 16 x 16 x 255 fits 16 bits.
 template <class Set, int K, int N>
 PELORIN_ALWAYS_INLINE __m64 SumBlock(const uint8_t* p, ptrdiff_t srcPitch) {
   __m64 sum = _mm_setzero_si64();
