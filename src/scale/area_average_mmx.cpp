@@ -35,11 +35,17 @@ using Rgb32Set = PixelSizes<4, 4>;
 
 constexpr uint32_t kMaxColumns = 16;
 
-// One source pixel as four 16-bit lanes: the four bytes from its first.
+struct FourBytes {
+  uint8_t b[4];
+};
+
+// One source pixel as four 16-bit lanes: the four bytes from its first. A
+// movd straight from memory; the compiler's own 32-bit loads into MMX
+// registers go through the stack or through xmm registers.
 PELORIN_ALWAYS_INLINE __m64 LoadPixel(const uint8_t* p) {
-  uint32_t word;
-  std::memcpy(&word, p, 4);
-  return _mm_unpacklo_pi8(_mm_cvtsi64_m64(word), _mm_setzero_si64());
+  __m64 word;
+  __asm__("movd %1, %0" : "=y"(word) : "m"(*reinterpret_cast<const FourBytes*>(p)));
+  return _mm_unpacklo_pi8(word, _mm_setzero_si64());
 }
 
 // A 3-byte pixel whose fourth byte lies at or past srcEnd: three bytes, lane 3 zero.
@@ -96,7 +102,9 @@ PELORIN_ALWAYS_INLINE __m64 AverageBlock(const uint8_t* p, ptrdiff_t srcPitch) {
 
 template <class Set>
 PELORIN_ALWAYS_INLINE void StorePixel(uint8_t* dst, __m64 lanes) {
-  const uint32_t word = static_cast<uint32_t>(_mm_cvtm64_si64(_mm_packs_pu16(lanes, lanes)));
+  const __m64 packed = _mm_packs_pu16(lanes, lanes);
+  uint32_t word;
+  __asm__("movd %1, %0" : "=r"(word) : "y"(packed));
   // A 3-byte destination leaves the byte after the pixel untouched.
   std::memcpy(dst, &word, Set::kDst);
 }
