@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "scale/area_resample.h"
-#include "support/failing_alloc.h"
+#include "failed_runs.h"
 #include "support/guarded_buffer.h"
 
 namespace pelorin {
@@ -288,22 +288,18 @@ TEST(AreaResample, RefusedSizesWriteNothing) {
 
 TEST(AreaResample, FailedAllocationWritesNothing) {
   const Image src = RandomImage(9, 7, 4, 3);
-  int failedRuns = 0;
-  for (int64_t k = 1;; ++k) {
-    std::vector<uint8_t> out(4 * 3 * 2, 0x3C);
-    uint8_t* dst = out.data();
-    test::FailNthAllocation(k);
-    const bool ok = AreaResampleRgb32(src.bytes.data(), 9, 7, 36, &dst, 3, 2, 12);
-    const bool failed = test::AllocationsSeen() >= k;
-    test::FailNthAllocation(0);
-    if (!failed) {
-      EXPECT_TRUE(ok);
-      break;
-    }
-    ++failedRuns;
-    EXPECT_FALSE(ok) << "allocation " << k;
-    EXPECT_EQ(out, std::vector<uint8_t>(out.size(), 0x3C)) << "allocation " << k;
-  }
+  std::vector<uint8_t> out;
+  bool ok = false;
+  const int64_t failedRuns = test::ForEachFailedRun(
+      [&](int64_t) {
+        out.assign(4 * 3 * 2, 0x3C);
+        uint8_t* dst = out.data();
+        ok = AreaResampleRgb32(src.bytes.data(), 9, 7, 36, &dst, 3, 2, 12);
+      },
+      [&](int64_t k, bool failed) {
+        EXPECT_EQ(ok, !failed) << "allocation " << k;
+        if (failed) EXPECT_EQ(out, std::vector<uint8_t>(out.size(), 0x3C)) << "allocation " << k;
+      });
   EXPECT_GE(failedRuns, 1);
 }
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "scale/detail_enhance.h"
-#include "support/failing_alloc.h"
+#include "failed_runs.h"
 #include "support/guarded_buffer.h"
 
 namespace pelorin {
@@ -197,21 +197,17 @@ TEST(SharpenPlane, DifferencesWithinThirtyLeaveThePlane) {
 TEST(SharpenPlane, FailedAllocationLeavesThePlane) {
   Random random(6);
   const std::vector<uint8_t> src = random.Bytes(12 * 10);
-  int failedRuns = 0;
-  for (int64_t k = 1;; ++k) {
-    PitchedPlane plane(src, 12, 10);
-    test::FailNthAllocation(k);
-    const bool ok = SharpenPlane(plane.image.data(), 12, 10, plane.image.stride());
-    const bool failed = test::AllocationsSeen() >= k;
-    test::FailNthAllocation(0);
-    if (!failed) {
-      EXPECT_TRUE(ok);
-      break;
-    }
-    ++failedRuns;
-    EXPECT_FALSE(ok) << "allocation " << k;
-    EXPECT_EQ(plane.pixels(), src) << "allocation " << k;
-  }
+  std::unique_ptr<PitchedPlane> plane;
+  bool ok = false;
+  const int64_t failedRuns = test::ForEachFailedRun(
+      [&](int64_t) {
+        plane = std::make_unique<PitchedPlane>(src, 12, 10);
+        ok = SharpenPlane(plane->image.data(), 12, 10, plane->image.stride());
+      },
+      [&](int64_t k, bool failed) {
+        EXPECT_EQ(ok, !failed) << "allocation " << k;
+        if (failed) EXPECT_EQ(plane->pixels(), src) << "allocation " << k;
+      });
   EXPECT_GE(failedRuns, 3);
 }
 

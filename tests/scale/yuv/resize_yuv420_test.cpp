@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "scale/area_resample.h"
@@ -14,6 +15,7 @@
 #include "scale/resize_yuv.h"
 #include "support/failing_alloc.h"
 #include "support/guarded_buffer.h"
+#include "support/mmx_state.h"
 
 namespace pelorin {
 namespace {
@@ -152,6 +154,7 @@ TEST_P(FrontEndModeTest, EachPlaneTakesItsDirectCall) {
     const std::vector<uint8_t> before = src.all();
     Frame got(g.dstWidth, g.dstHeight, g.dstPitch), want(g.dstWidth, g.dstHeight, g.dstPitch);
     ResizeThroughFrontEnd(src, got, mode);
+    EXPECT_TRUE(test::X87ArithmeticWorks()) << Describe(g, mode);
     ExpectedModeResize(src, want, mode);
     EXPECT_EQ(got.y.pixels(), want.y.pixels()) << Describe(g, mode) << " luma";
     EXPECT_EQ(got.a.pixels(), want.a.pixels()) << Describe(g, mode) << " plane A";
@@ -342,6 +345,33 @@ TEST(Presets, PresetResizerAnswersForWhatItHandles) {
   // Equal sizes copy whatever the mode.
   EXPECT_EQ(call(same, 16, 8, ResizeAreaAverage), 1u);
   EXPECT_EQ(same.y.pixels(), src.y.pixels());
+}
+
+TEST(FrontEnd, ConcurrencyOnDisjointFramesGivesTheSerialResult) {
+  const uint32_t modes[] = {ResizeBilinear, ResizeAreaExact, ResizePresetSharpen,
+                            ResizePresetArea};
+  Frame src(64, 48, 64);
+  src.Fill(9);
+  std::vector<std::vector<uint8_t>> serial;
+  for (uint32_t mode : modes) {
+    Frame dst(40, 30, 40);
+    ResizeThroughFrontEnd(src, dst, mode);
+    serial.push_back(dst.all());
+  }
+  std::vector<std::unique_ptr<Frame>> sources, results;
+  for (size_t i = 0; i < 4; ++i) {
+    sources.push_back(std::make_unique<Frame>(64, 48, 64));
+    sources.back()->Fill(9);
+    results.push_back(std::make_unique<Frame>(40, 30, 40));
+  }
+  std::vector<std::thread> threads;
+  for (size_t i = 0; i < 4; ++i)
+    threads.emplace_back([&, i] {
+      for (int repeat = 0; repeat < 3; ++repeat)
+        ResizeThroughFrontEnd(*sources[i], *results[i], modes[i]);
+    });
+  for (std::thread& t : threads) t.join();
+  for (size_t i = 0; i < 4; ++i) EXPECT_EQ(results[i]->all(), serial[i]) << "mode " << modes[i];
 }
 
 }  // namespace
