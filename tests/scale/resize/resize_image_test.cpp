@@ -91,7 +91,8 @@ std::string FirstDifference(const Outcome& run, Shape s, uint32_t db) {
 TEST(ResizeImage, EveryPairModeAndEdgeMatchesPerPixelModel) {
   const Shape shapes[] = {{2, 2, 8, 8},   {4, 4, 16, 16}, {7, 5, 3, 9},  {9, 7, 4, 3},
                           {8, 8, 4, 4},   {5, 9, 13, 4},  {6, 6, 6, 5},  {11, 10, 11, 7},
-                          {10, 12, 5, 5}, {3, 7, 8, 1},   {1, 4, 5, 3},  {2, 3, 2, 3}};
+                          {10, 12, 5, 5}, {3, 7, 8, 1},   {1, 4, 5, 3},  {2, 3, 2, 3},
+                          {9, 5, 4, 5},   {5, 3, 15, 9},  {31, 4, 17, 11}};
   const uint32_t modes[] = {0, 1, 2, 5, 3, 4, 7, ResizePresetSharpen};
   const uint32_t white = 0xFFFFFFFF, odd = 0x80C01F37;
   const uint32_t* backgrounds[] = {nullptr, &white, &odd};
