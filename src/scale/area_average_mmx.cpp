@@ -1,0 +1,270 @@
+// Area-average MMX row kernels: one template over the pair of pixel sizes and
+// the row count k; per destination pixel a switch on the column count n picks
+// a straight-line block (each of its k rows unrolled) whose division program
+// is fixed at compile time. Integer only; the kernels leave the MMX state in use (the drivers
+// empty it).
+#include <mmintrin.h>
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <utility>
+
+#include "scale/area_average.h"
+#include "scale/area_block.h"
+#include "scale/area_programs.h"
+
+namespace pelorin {
+
+namespace {
+
+#define PELORIN_ALWAYS_INLINE inline __attribute__((always_inline))
+
+template <uint32_t SrcBytes, uint32_t DstBytes>
+struct PixelSizes {
+  static constexpr uint32_t kSrc = SrcBytes;
+  static constexpr uint32_t kDst = DstBytes;
+  static constexpr bool kFourByteSet = SrcBytes == 4 && DstBytes == 4;
+};
+
+using Rgb24Set = PixelSizes<3, 3>;
+using Rgb24ToRgb32Set = PixelSizes<3, 4>;
+using Rgb32ToRgb24Set = PixelSizes<4, 3>;
+using Rgb32Set = PixelSizes<4, 4>;
+
+constexpr uint32_t kMaxColumns = 16;
+
+struct FourBytes {
+  uint8_t b[4];
+};
+
+// One source pixel as four 16-bit lanes: the four bytes from its first. A
+// movd straight from memory; the compiler's own 32-bit loads into MMX
+// registers go through the stack or through xmm registers.
+PELORIN_ALWAYS_INLINE __m64 LoadPixel(const uint8_t* p) {
+  __m64 word;
+  __asm__("movd %1, %0" : "=y"(word) : "m"(*reinterpret_cast<const FourBytes*>(p)));
+  return _mm_unpacklo_pi8(word, _mm_setzero_si64());
+}
+
+// A 3-byte pixel whose fourth byte lies at or past srcEnd: three bytes, lane 3 zero.
+PELORIN_ALWAYS_INLINE __m64 LoadPixelBefore(const uint8_t* p, const uint8_t* srcEnd) {
+  if (srcEnd - p >= 4) return LoadPixel(p);
+  const uint32_t word = uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16;
+  return _mm_unpacklo_pi8(_mm_cvtsi64_m64(word), _mm_setzero_si64());
+}
+
+// Lane sums of K rows by N columns, each row unrolled. Unrolling the rows as
+// well makes the object eight times larger and its sanitizer build take many
+// minutes. 16 x 16 x 255 fits 16 bits.
+template <class Set, int K, int N>
+PELORIN_ALWAYS_INLINE __m64 SumBlock(const uint8_t* p, ptrdiff_t srcPitch) {
+  __m64 sum = _mm_setzero_si64();
+#pragma GCC unroll 1
+  for (int r = 0; r < K; ++r) {
+#pragma GCC unroll 16
+    for (int c = 0; c < N; ++c) sum = _mm_add_pi16(sum, LoadPixel(p + c * Set::kSrc));
+    p += srcPitch;
+  }
+  return sum;
+}
+
+// The same sums for a block that touches the end of the source.
+template <class Set, int K>
+__attribute__((noinline)) void SumBlockBefore(const uint8_t* p, uint32_t n, ptrdiff_t srcPitch,
+                                              const uint8_t* srcEnd, uint16_t lanes[4]) {
+  __m64 sum = _mm_setzero_si64();
+  for (int r = 0; r < K; ++r, p += srcPitch)
+    for (uint32_t c = 0; c < n; ++c)
+      sum = _mm_add_pi16(sum, LoadPixelBefore(p + c * Set::kSrc, srcEnd));
+  std::memcpy(lanes, &sum, 8);
+}
+
+PELORIN_ALWAYS_INLINE __m64 RunProgram(__m64 sum, const DivisionProgram& program) {
+  const __m64 a = _mm_srli_pi16(sum, program.p0);
+  __m64 acc = a;
+  __m64 term = a;
+#pragma GCC unroll 6
+  for (int i = 0; i < 6; ++i) {
+    if (program.shifts[i] == 0) break;
+    term = _mm_srli_pi16(term, program.shifts[i]);
+    acc = _mm_add_pi16(acc, term);
+  }
+  return _mm_srli_pi16(acc, program.q);
+}
+
+template <class Set, int K, int N>
+PELORIN_ALWAYS_INLINE __m64 AverageBlock(const uint8_t* p, ptrdiff_t srcPitch) {
+  static constexpr DivisionProgram kProgram = AreaProgramFor(Set::kFourByteSet, K, N);
+  return RunProgram(SumBlock<Set, K, N>(p, srcPitch), kProgram);
+}
+
+template <class Set>
+PELORIN_ALWAYS_INLINE void StorePixel(uint8_t* dst, __m64 lanes) {
+  const __m64 packed = _mm_packs_pu16(lanes, lanes);
+  uint32_t word;
+  __asm__("movd %1, %0" : "=r"(word) : "y"(packed));
+  // A 3-byte destination leaves the byte after the pixel untouched.
+  std::memcpy(dst, &word, Set::kDst);
+}
+
+// Whether a block's last pixel in its highest row would be read past srcEnd.
+template <class Set, int K>
+PELORIN_ALWAYS_INLINE bool ReachesSourceEnd(const uint8_t* p, uint32_t n, ptrdiff_t srcPitch,
+                                            const uint8_t* srcEnd) {
+  if (Set::kSrc != 3 || srcEnd == nullptr) return false;
+  const uint8_t* last = p + static_cast<ptrdiff_t>(n - 1) * 3;
+  if (srcPitch > 0) last += static_cast<ptrdiff_t>(K - 1) * srcPitch;
+  return srcEnd - last < 4;
+}
+
+template <class Set, int K>
+void AreaAverageRow(uint8_t* dst, const uint8_t* srcRow, const uint32_t* xOffsets,
+                    const uint32_t* xCounts, uint32_t pixelCount, int32_t srcPitch,
+                    const uint8_t* srcEnd) {
+  const ptrdiff_t pitch = srcPitch;
+  for (uint32_t i = 0; i < pixelCount; ++i, dst += Set::kDst) {
+    const uint32_t n = xCounts[i];
+    const uint8_t* p = srcRow + xOffsets[i];
+    if (n > kMaxColumns) {
+      // Wider than any block here: the portable filter's plain average.
+      WriteBlockAverageBgr(dst, p, n & 0xFFFF, K, pitch, Set::kSrc);
+      continue;
+    }
+    if (n != 0 && ReachesSourceEnd<Set, K>(p, n, pitch, srcEnd)) {
+      uint16_t lanes[4];
+      SumBlockBefore<Set, K>(p, n, pitch, srcEnd, lanes);
+      __m64 sum;
+      std::memcpy(&sum, lanes, 8);
+      StorePixel<Set>(dst, RunProgram(sum, AreaProgramFor(Set::kFourByteSet, K, n)));
+      continue;
+    }
+    __m64 result;
+    switch (n) {
+      case 0: result = _mm_setzero_si64(); break;
+      case 1: result = AverageBlock<Set, K, 1>(p, pitch); break;
+      case 2: result = AverageBlock<Set, K, 2>(p, pitch); break;
+      case 3: result = AverageBlock<Set, K, 3>(p, pitch); break;
+      case 4: result = AverageBlock<Set, K, 4>(p, pitch); break;
+      case 5: result = AverageBlock<Set, K, 5>(p, pitch); break;
+      case 6: result = AverageBlock<Set, K, 6>(p, pitch); break;
+      case 7: result = AverageBlock<Set, K, 7>(p, pitch); break;
+      case 8: result = AverageBlock<Set, K, 8>(p, pitch); break;
+      case 9: result = AverageBlock<Set, K, 9>(p, pitch); break;
+      case 10: result = AverageBlock<Set, K, 10>(p, pitch); break;
+      case 11: result = AverageBlock<Set, K, 11>(p, pitch); break;
+      case 12: result = AverageBlock<Set, K, 12>(p, pitch); break;
+      case 13: result = AverageBlock<Set, K, 13>(p, pitch); break;
+      case 14: result = AverageBlock<Set, K, 14>(p, pitch); break;
+      case 15: result = AverageBlock<Set, K, 15>(p, pitch); break;
+      default: result = AverageBlock<Set, K, 16>(p, pitch); break;
+    }
+    StorePixel<Set>(dst, result);
+  }
+}
+
+// The 16 kernels of a set, indexed by k - 1.
+template <class Set, size_t... I>
+constexpr std::array<AreaAverageRowKernel*, 16> KernelsOf(std::index_sequence<I...>) {
+  return {&AreaAverageRow<Set, static_cast<int>(I) + 1>...};
+}
+
+template <class Set>
+void RunKernel(uint8_t* dst, const uint8_t* srcRow, const uint32_t* xOffsets,
+               const uint32_t* xCounts, uint32_t pixelCount, int32_t srcPitch, uint32_t k,
+               const uint8_t* srcEnd) {
+  static constexpr auto kKernels = KernelsOf<Set>(std::make_index_sequence<16>{});
+  if (k >= 1 && k <= 16) kKernels[k - 1](dst, srcRow, xOffsets, xCounts, pixelCount, srcPitch, srcEnd);
+}
+
+}  // namespace
+
+#define PELORIN_AREA_KERNEL_PARAMS                                                        \
+  uint8_t *dst, const uint8_t *srcRow, const uint32_t *xOffsets, const uint32_t *xCounts, \
+      uint32_t pixelCount, int32_t srcPitch, const uint8_t *srcEnd
+#define PELORIN_AREA_KERNEL_CALL dst, srcRow, xOffsets, xCounts, pixelCount, srcPitch, srcEnd
+
+#define PELORIN_AREA_KERNEL_PARAMS_K                                                      \
+  uint8_t *dst, const uint8_t *srcRow, const uint32_t *xOffsets, const uint32_t *xCounts, \
+      uint32_t pixelCount, int32_t srcPitch, uint32_t k, const uint8_t *srcEnd
+#define PELORIN_AREA_KERNEL_CALL_K dst, srcRow, xOffsets, xCounts, pixelCount, srcPitch, k, srcEnd
+
+void AreaScaleRgb24KernelSwitch(PELORIN_AREA_KERNEL_PARAMS_K) { RunKernel<Rgb24Set>(PELORIN_AREA_KERNEL_CALL_K); }
+void AreaAverageRowRgb24Rows1Mmx(PELORIN_AREA_KERNEL_PARAMS) { AreaAverageRow<Rgb24Set, 1>(PELORIN_AREA_KERNEL_CALL); }
+void AreaAverageRowRgb24Rows2Mmx(PELORIN_AREA_KERNEL_PARAMS) { AreaAverageRow<Rgb24Set, 2>(PELORIN_AREA_KERNEL_CALL); }
+void AreaAverageRowRgb24Rows3Mmx(PELORIN_AREA_KERNEL_PARAMS) { AreaAverageRow<Rgb24Set, 3>(PELORIN_AREA_KERNEL_CALL); }
+void AreaAverageRowRgb24Rows4Mmx(PELORIN_AREA_KERNEL_PARAMS) { AreaAverageRow<Rgb24Set, 4>(PELORIN_AREA_KERNEL_CALL); }
+void AreaAverageRowRgb24Rows5Mmx(PELORIN_AREA_KERNEL_PARAMS) { AreaAverageRow<Rgb24Set, 5>(PELORIN_AREA_KERNEL_CALL); }
+void AreaAverageRowRgb24Rows6Mmx(PELORIN_AREA_KERNEL_PARAMS) { AreaAverageRow<Rgb24Set, 6>(PELORIN_AREA_KERNEL_CALL); }
+void AreaAverageRowRgb24Rows7Mmx(PELORIN_AREA_KERNEL_PARAMS) { AreaAverageRow<Rgb24Set, 7>(PELORIN_AREA_KERNEL_CALL); }
+void AreaAverageRowRgb24Rows8Mmx(PELORIN_AREA_KERNEL_PARAMS) { AreaAverageRow<Rgb24Set, 8>(PELORIN_AREA_KERNEL_CALL); }
+void AreaAverageRowRgb24Rows9Mmx(PELORIN_AREA_KERNEL_PARAMS) { AreaAverageRow<Rgb24Set, 9>(PELORIN_AREA_KERNEL_CALL); }
+void AreaAverageRowRgb24Rows10Mmx(PELORIN_AREA_KERNEL_PARAMS) { AreaAverageRow<Rgb24Set, 10>(PELORIN_AREA_KERNEL_CALL); }
+void AreaAverageRowRgb24Rows11Mmx(PELORIN_AREA_KERNEL_PARAMS) { AreaAverageRow<Rgb24Set, 11>(PELORIN_AREA_KERNEL_CALL); }
+void AreaAverageRowRgb24Rows12Mmx(PELORIN_AREA_KERNEL_PARAMS) { AreaAverageRow<Rgb24Set, 12>(PELORIN_AREA_KERNEL_CALL); }
+void AreaAverageRowRgb24Rows13Mmx(PELORIN_AREA_KERNEL_PARAMS) { AreaAverageRow<Rgb24Set, 13>(PELORIN_AREA_KERNEL_CALL); }
+void AreaAverageRowRgb24Rows14Mmx(PELORIN_AREA_KERNEL_PARAMS) { AreaAverageRow<Rgb24Set, 14>(PELORIN_AREA_KERNEL_CALL); }
+void AreaAverageRowRgb24Rows15Mmx(PELORIN_AREA_KERNEL_PARAMS) { AreaAverageRow<Rgb24Set, 15>(PELORIN_AREA_KERNEL_CALL); }
+void AreaAverageRowRgb24Rows16Mmx(PELORIN_AREA_KERNEL_PARAMS) { AreaAverageRow<Rgb24Set, 16>(PELORIN_AREA_KERNEL_CALL); }
+
+void AreaScaleRgb24ToRgb32KernelSwitch(PELORIN_AREA_KERNEL_PARAMS_K) { RunKernel<Rgb24ToRgb32Set>(PELORIN_AREA_KERNEL_CALL_K); }
+void AreaAverageRowRgb24ToRgb32Rows1Mmx(PELORIN_AREA_KERNEL_PARAMS) { AreaAverageRow<Rgb24ToRgb32Set, 1>(PELORIN_AREA_KERNEL_CALL); }
+void AreaAverageRowRgb24ToRgb32Rows2Mmx(PELORIN_AREA_KERNEL_PARAMS) { AreaAverageRow<Rgb24ToRgb32Set, 2>(PELORIN_AREA_KERNEL_CALL); }
+void AreaAverageRowRgb24ToRgb32Rows3Mmx(PELORIN_AREA_KERNEL_PARAMS) { AreaAverageRow<Rgb24ToRgb32Set, 3>(PELORIN_AREA_KERNEL_CALL); }
+void AreaAverageRowRgb24ToRgb32Rows4Mmx(PELORIN_AREA_KERNEL_PARAMS) { AreaAverageRow<Rgb24ToRgb32Set, 4>(PELORIN_AREA_KERNEL_CALL); }
+void AreaAverageRowRgb24ToRgb32Rows5Mmx(PELORIN_AREA_KERNEL_PARAMS) { AreaAverageRow<Rgb24ToRgb32Set, 5>(PELORIN_AREA_KERNEL_CALL); }
+void AreaAverageRowRgb24ToRgb32Rows6Mmx(PELORIN_AREA_KERNEL_PARAMS) { AreaAverageRow<Rgb24ToRgb32Set, 6>(PELORIN_AREA_KERNEL_CALL); }
+void AreaAverageRowRgb24ToRgb32Rows7Mmx(PELORIN_AREA_KERNEL_PARAMS) { AreaAverageRow<Rgb24ToRgb32Set, 7>(PELORIN_AREA_KERNEL_CALL); }
+void AreaAverageRowRgb24ToRgb32Rows8Mmx(PELORIN_AREA_KERNEL_PARAMS) { AreaAverageRow<Rgb24ToRgb32Set, 8>(PELORIN_AREA_KERNEL_CALL); }
+void AreaAverageRowRgb24ToRgb32Rows9Mmx(PELORIN_AREA_KERNEL_PARAMS) { AreaAverageRow<Rgb24ToRgb32Set, 9>(PELORIN_AREA_KERNEL_CALL); }
+void AreaAverageRowRgb24ToRgb32Rows10Mmx(PELORIN_AREA_KERNEL_PARAMS) { AreaAverageRow<Rgb24ToRgb32Set, 10>(PELORIN_AREA_KERNEL_CALL); }
+void AreaAverageRowRgb24ToRgb32Rows11Mmx(PELORIN_AREA_KERNEL_PARAMS) { AreaAverageRow<Rgb24ToRgb32Set, 11>(PELORIN_AREA_KERNEL_CALL); }
+void AreaAverageRowRgb24ToRgb32Rows12Mmx(PELORIN_AREA_KERNEL_PARAMS) { AreaAverageRow<Rgb24ToRgb32Set, 12>(PELORIN_AREA_KERNEL_CALL); }
+void AreaAverageRowRgb24ToRgb32Rows13Mmx(PELORIN_AREA_KERNEL_PARAMS) { AreaAverageRow<Rgb24ToRgb32Set, 13>(PELORIN_AREA_KERNEL_CALL); }
+void AreaAverageRowRgb24ToRgb32Rows14Mmx(PELORIN_AREA_KERNEL_PARAMS) { AreaAverageRow<Rgb24ToRgb32Set, 14>(PELORIN_AREA_KERNEL_CALL); }
+void AreaAverageRowRgb24ToRgb32Rows15Mmx(PELORIN_AREA_KERNEL_PARAMS) { AreaAverageRow<Rgb24ToRgb32Set, 15>(PELORIN_AREA_KERNEL_CALL); }
+void AreaAverageRowRgb24ToRgb32Rows16Mmx(PELORIN_AREA_KERNEL_PARAMS) { AreaAverageRow<Rgb24ToRgb32Set, 16>(PELORIN_AREA_KERNEL_CALL); }
+
+void AreaScaleRgb32ToRgb24KernelSwitch(PELORIN_AREA_KERNEL_PARAMS_K) { RunKernel<Rgb32ToRgb24Set>(PELORIN_AREA_KERNEL_CALL_K); }
+void AreaAverageRowRgb32ToRgb24Rows1Mmx(PELORIN_AREA_KERNEL_PARAMS) { AreaAverageRow<Rgb32ToRgb24Set, 1>(PELORIN_AREA_KERNEL_CALL); }
+void AreaAverageRowRgb32ToRgb24Rows2Mmx(PELORIN_AREA_KERNEL_PARAMS) { AreaAverageRow<Rgb32ToRgb24Set, 2>(PELORIN_AREA_KERNEL_CALL); }
+void AreaAverageRowRgb32ToRgb24Rows3Mmx(PELORIN_AREA_KERNEL_PARAMS) { AreaAverageRow<Rgb32ToRgb24Set, 3>(PELORIN_AREA_KERNEL_CALL); }
+void AreaAverageRowRgb32ToRgb24Rows4Mmx(PELORIN_AREA_KERNEL_PARAMS) { AreaAverageRow<Rgb32ToRgb24Set, 4>(PELORIN_AREA_KERNEL_CALL); }
+void AreaAverageRowRgb32ToRgb24Rows5Mmx(PELORIN_AREA_KERNEL_PARAMS) { AreaAverageRow<Rgb32ToRgb24Set, 5>(PELORIN_AREA_KERNEL_CALL); }
+void AreaAverageRowRgb32ToRgb24Rows6Mmx(PELORIN_AREA_KERNEL_PARAMS) { AreaAverageRow<Rgb32ToRgb24Set, 6>(PELORIN_AREA_KERNEL_CALL); }
+void AreaAverageRowRgb32ToRgb24Rows7Mmx(PELORIN_AREA_KERNEL_PARAMS) { AreaAverageRow<Rgb32ToRgb24Set, 7>(PELORIN_AREA_KERNEL_CALL); }
+void AreaAverageRowRgb32ToRgb24Rows8Mmx(PELORIN_AREA_KERNEL_PARAMS) { AreaAverageRow<Rgb32ToRgb24Set, 8>(PELORIN_AREA_KERNEL_CALL); }
+void AreaAverageRowRgb32ToRgb24Rows9Mmx(PELORIN_AREA_KERNEL_PARAMS) { AreaAverageRow<Rgb32ToRgb24Set, 9>(PELORIN_AREA_KERNEL_CALL); }
+void AreaAverageRowRgb32ToRgb24Rows10Mmx(PELORIN_AREA_KERNEL_PARAMS) { AreaAverageRow<Rgb32ToRgb24Set, 10>(PELORIN_AREA_KERNEL_CALL); }
+void AreaAverageRowRgb32ToRgb24Rows11Mmx(PELORIN_AREA_KERNEL_PARAMS) { AreaAverageRow<Rgb32ToRgb24Set, 11>(PELORIN_AREA_KERNEL_CALL); }
+void AreaAverageRowRgb32ToRgb24Rows12Mmx(PELORIN_AREA_KERNEL_PARAMS) { AreaAverageRow<Rgb32ToRgb24Set, 12>(PELORIN_AREA_KERNEL_CALL); }
+void AreaAverageRowRgb32ToRgb24Rows13Mmx(PELORIN_AREA_KERNEL_PARAMS) { AreaAverageRow<Rgb32ToRgb24Set, 13>(PELORIN_AREA_KERNEL_CALL); }
+void AreaAverageRowRgb32ToRgb24Rows14Mmx(PELORIN_AREA_KERNEL_PARAMS) { AreaAverageRow<Rgb32ToRgb24Set, 14>(PELORIN_AREA_KERNEL_CALL); }
+void AreaAverageRowRgb32ToRgb24Rows15Mmx(PELORIN_AREA_KERNEL_PARAMS) { AreaAverageRow<Rgb32ToRgb24Set, 15>(PELORIN_AREA_KERNEL_CALL); }
+void AreaAverageRowRgb32ToRgb24Rows16Mmx(PELORIN_AREA_KERNEL_PARAMS) { AreaAverageRow<Rgb32ToRgb24Set, 16>(PELORIN_AREA_KERNEL_CALL); }
+
+void AreaScaleRgb32KernelSwitch(PELORIN_AREA_KERNEL_PARAMS_K) { RunKernel<Rgb32Set>(PELORIN_AREA_KERNEL_CALL_K); }
+void AreaAverageRowRgb32Rows1Mmx(PELORIN_AREA_KERNEL_PARAMS) { AreaAverageRow<Rgb32Set, 1>(PELORIN_AREA_KERNEL_CALL); }
+void AreaAverageRowRgb32Rows2Mmx(PELORIN_AREA_KERNEL_PARAMS) { AreaAverageRow<Rgb32Set, 2>(PELORIN_AREA_KERNEL_CALL); }
+void AreaAverageRowRgb32Rows3Mmx(PELORIN_AREA_KERNEL_PARAMS) { AreaAverageRow<Rgb32Set, 3>(PELORIN_AREA_KERNEL_CALL); }
+void AreaAverageRowRgb32Rows4Mmx(PELORIN_AREA_KERNEL_PARAMS) { AreaAverageRow<Rgb32Set, 4>(PELORIN_AREA_KERNEL_CALL); }
+void AreaAverageRowRgb32Rows5Mmx(PELORIN_AREA_KERNEL_PARAMS) { AreaAverageRow<Rgb32Set, 5>(PELORIN_AREA_KERNEL_CALL); }
+void AreaAverageRowRgb32Rows6Mmx(PELORIN_AREA_KERNEL_PARAMS) { AreaAverageRow<Rgb32Set, 6>(PELORIN_AREA_KERNEL_CALL); }
+void AreaAverageRowRgb32Rows7Mmx(PELORIN_AREA_KERNEL_PARAMS) { AreaAverageRow<Rgb32Set, 7>(PELORIN_AREA_KERNEL_CALL); }
+void AreaAverageRowRgb32Rows8Mmx(PELORIN_AREA_KERNEL_PARAMS) { AreaAverageRow<Rgb32Set, 8>(PELORIN_AREA_KERNEL_CALL); }
+void AreaAverageRowRgb32Rows9Mmx(PELORIN_AREA_KERNEL_PARAMS) { AreaAverageRow<Rgb32Set, 9>(PELORIN_AREA_KERNEL_CALL); }
+void AreaAverageRowRgb32Rows10Mmx(PELORIN_AREA_KERNEL_PARAMS) { AreaAverageRow<Rgb32Set, 10>(PELORIN_AREA_KERNEL_CALL); }
+void AreaAverageRowRgb32Rows11Mmx(PELORIN_AREA_KERNEL_PARAMS) { AreaAverageRow<Rgb32Set, 11>(PELORIN_AREA_KERNEL_CALL); }
+void AreaAverageRowRgb32Rows12Mmx(PELORIN_AREA_KERNEL_PARAMS) { AreaAverageRow<Rgb32Set, 12>(PELORIN_AREA_KERNEL_CALL); }
+void AreaAverageRowRgb32Rows13Mmx(PELORIN_AREA_KERNEL_PARAMS) { AreaAverageRow<Rgb32Set, 13>(PELORIN_AREA_KERNEL_CALL); }
+void AreaAverageRowRgb32Rows14Mmx(PELORIN_AREA_KERNEL_PARAMS) { AreaAverageRow<Rgb32Set, 14>(PELORIN_AREA_KERNEL_CALL); }
+void AreaAverageRowRgb32Rows15Mmx(PELORIN_AREA_KERNEL_PARAMS) { AreaAverageRow<Rgb32Set, 15>(PELORIN_AREA_KERNEL_CALL); }
+void AreaAverageRowRgb32Rows16Mmx(PELORIN_AREA_KERNEL_PARAMS) { AreaAverageRow<Rgb32Set, 16>(PELORIN_AREA_KERNEL_CALL); }
+
+#undef PELORIN_AREA_KERNEL_PARAMS
+#undef PELORIN_AREA_KERNEL_CALL
+#undef PELORIN_AREA_KERNEL_PARAMS_K
+#undef PELORIN_AREA_KERNEL_CALL_K
+
+}  // namespace pelorin

@@ -1,0 +1,240 @@
+// Gaussian kernel, separable blur, detail enhancement and the preset resizes.
+// Filter sums are floats rounded after every step, taps in kernel order.
+#include "scale/detail_enhance.h"
+
+#include <cmath>
+#include <cstddef>
+#include <cstring>
+#include <memory>
+#include <new>
+
+#include "scale/area_resample.h"
+#include "scale/resize_image.h"
+
+namespace pelorin {
+
+namespace {
+
+// 2 pi rounded to a float.
+constexpr double kTwoPiFloat = 6.283185005187988;
+constexpr float kSharpenSigma = 1.5f;
+// Differences within this margin of the extremes get no stretch room.
+constexpr int32_t kStretchMargin = 30;
+
+// Bytes of a width x height plane, or 0 when a side is not positive or the
+// plane cannot be addressed.
+size_t PlaneBytes(int64_t width, int64_t height) {
+  if (width <= 0 || height <= 0 || width > INT32_MAX || height > INT32_MAX) return 0;
+  const uint64_t n = static_cast<uint64_t>(width) * static_cast<uint64_t>(height);
+  return n > PTRDIFF_MAX ? 0 : static_cast<size_t>(n);
+}
+
+void CopyRows(uint8_t* dst, ptrdiff_t dstPitch, const uint8_t* src, ptrdiff_t srcPitch,
+              size_t rowBytes, int32_t rows) {
+  for (int32_t y = 0; y < rows; ++y)
+    std::memcpy(dst + y * dstPitch, src + y * srcPitch, rowBytes);
+}
+
+// Contrast stretch of each pixel's difference from the blur, in place on the
+// contiguous plane `input`.
+void StretchDetail(uint8_t* input, const uint8_t* blurred, size_t count) {
+  int32_t dMax = static_cast<int32_t>(input[0]) - blurred[0];
+  int32_t dMin = dMax;
+  for (size_t i = 1; i < count; ++i) {
+    const int32_t d = static_cast<int32_t>(input[i]) - blurred[i];
+    if (d > dMax) dMax = d;
+    if (d < dMin) dMin = d;
+  }
+  const int32_t hi = dMax - kStretchMargin;
+  const int32_t lo = dMin + kStretchMargin;
+  for (size_t i = 0; i < count; ++i) {
+    const int32_t o = input[i];
+    const int32_t d = o - blurred[i];
+    int32_t v = o;
+    // The side tests also keep both divisors away from zero.
+    if (d > 0 && hi > 0) {
+      v = o + (255 - o) * d / hi;
+    } else if (d < 0 && lo < 0) {
+      v = o - o * d / lo;
+    }
+    input[i] = static_cast<uint8_t>(v < 0 ? 0 : (v > 255 ? 255 : v));
+  }
+}
+
+// A contiguous, sharpened copy of the plane, or null when memory is short.
+std::unique_ptr<uint8_t[]> SharpenedCopy(const uint8_t* plane, int32_t width, int32_t height,
+                                         ptrdiff_t pitch) {
+  const size_t count = PlaneBytes(width, height);
+  if (count == 0) return nullptr;
+  std::unique_ptr<uint8_t[]> copy(new (std::nothrow) uint8_t[count]);
+  std::unique_ptr<uint8_t[]> blurred(new (std::nothrow) uint8_t[count]);
+  if (!copy || !blurred) return nullptr;
+  CopyRows(copy.get(), width, plane, pitch, static_cast<size_t>(width), height);
+  if (!GaussianBlurPlane(copy.get(), width, height, kSharpenSigma, blurred.get())) return nullptr;
+  StretchDetail(copy.get(), blurred.get(), count);
+  return copy;
+}
+
+}  // namespace
+
+bool BuildGaussianKernel(float sigma, float** kernel, int32_t* tapCount) {
+  *kernel = nullptr;
+  *tapCount = 0;
+  // A zero, negative or non-finite sigma has no kernel (its taps would be NaN).
+  if (!(sigma > 0.0f) || !std::isfinite(sigma)) return false;
+  const float reach = 3.0f * sigma;
+  if (!(reach < 1.0e6f)) return false;
+  const int32_t r = static_cast<int32_t>(reach);
+  const int32_t count = 2 * r + 1;
+  float* taps = new (std::nothrow) float[static_cast<size_t>(count)];
+  if (taps == nullptr) return false;
+
+  const float norm = static_cast<float>(std::sqrt(kTwoPiFloat)) * sigma;
+  const double sigmaSquared = static_cast<double>(sigma) * sigma;
+  float sum = 0.0f;
+  for (int32_t i = -r; i <= r; ++i) {
+    const double x = i;
+    const float a = static_cast<float>((-0.5 * x) * x / sigmaSquared);
+    const float tap = static_cast<float>(std::exp(static_cast<double>(a))) / norm;
+    taps[i + r] = tap;
+    sum += tap;
+  }
+  for (int32_t i = 0; i < count; ++i) taps[i] /= sum;
+  *kernel = taps;
+  *tapCount = count;
+  return true;
+}
+
+bool GaussianBlurPlane(const uint8_t* src, int32_t width, int32_t height, float sigma,
+                       uint8_t* dst) {
+  const size_t count = PlaneBytes(width, height);
+  if (count == 0 || src == nullptr || dst == nullptr) return false;
+  float* kernelTaps = nullptr;
+  int32_t tapCount = 0;
+  if (!BuildGaussianKernel(sigma, &kernelTaps, &tapCount)) return false;
+  const std::unique_ptr<float[]> kernel(kernelTaps);
+  const int32_t r = tapCount / 2;
+
+  std::unique_ptr<float[]> horizontal(new (std::nothrow) float[count]);
+  // Per-column and per-row weight sums depend only on the position, so each
+  // is summed once, in the same tap order as the pixels' sums.
+  std::unique_ptr<float[]> columnWeight(new (std::nothrow) float[static_cast<size_t>(width)]);
+  std::unique_ptr<float[]> rowAcc(new (std::nothrow) float[static_cast<size_t>(width)]);
+  if (!horizontal || !columnWeight || !rowAcc) return false;
+
+  for (int32_t x = 0; x < width; ++x) {
+    float wsum = 0.0f;
+    for (int32_t k = -r; k <= r; ++k)
+      if (x + k >= 0 && x + k < width) wsum += kernel[k + r];
+    columnWeight[x] = wsum;
+  }
+  // Tap by tap across the row: each pixel still adds its taps in order, and
+  // the columns' independent sums run side by side.
+  for (int32_t y = 0; y < height; ++y) {
+    const uint8_t* row = src + static_cast<size_t>(y) * width;
+    float* out = horizontal.get() + static_cast<size_t>(y) * width;
+    for (int32_t x = 0; x < width; ++x) rowAcc[x] = 0.0f;
+    for (int32_t k = -r; k <= r; ++k) {
+      const float tap = kernel[k + r];
+      const int32_t first = k < 0 ? -k : 0;
+      const int32_t end = k > 0 ? width - k : width;
+      for (int32_t x = first; x < end; ++x) rowAcc[x] += static_cast<float>(row[x + k]) * tap;
+    }
+    for (int32_t x = 0; x < width; ++x) out[x] = rowAcc[x] / columnWeight[x];
+  }
+
+  for (int32_t y = 0; y < height; ++y) {
+    float wsum = 0.0f;
+    for (int32_t x = 0; x < width; ++x) rowAcc[x] = 0.0f;
+    for (int32_t k = -r; k <= r; ++k) {
+      if (y + k < 0 || y + k >= height) continue;
+      const float tap = kernel[k + r];
+      const float* in = horizontal.get() + static_cast<size_t>(y + k) * width;
+      for (int32_t x = 0; x < width; ++x) rowAcc[x] += in[x] * tap;
+      wsum += tap;
+    }
+    uint8_t* out = dst + static_cast<size_t>(y) * width;
+    for (int32_t x = 0; x < width; ++x) {
+      // Truncated before the division, as the filter is defined; the low
+      // byte of each step is kept.
+      const int32_t truncated = static_cast<int32_t>(rowAcc[x]) & 0xff;
+      out[x] = static_cast<uint8_t>(static_cast<int32_t>(static_cast<float>(truncated) / wsum));
+    }
+  }
+  return true;
+}
+
+bool SharpenPlane(uint8_t* plane, uint32_t width, uint32_t height, int32_t pitch) {
+  if (plane == nullptr || PlaneBytes(width, height) == 0) return false;
+  const int32_t w = static_cast<int32_t>(width), h = static_cast<int32_t>(height);
+  const std::unique_ptr<uint8_t[]> sharpened = SharpenedCopy(plane, w, h, pitch);
+  if (!sharpened) return false;
+  CopyRows(plane, pitch, sharpened.get(), w, width, h);
+  return true;
+}
+
+uint32_t ResizeYuv420Preset(const uint8_t* srcY, const uint8_t* srcChroma1,
+                            const uint8_t* srcChroma2, int32_t srcWidth, int32_t srcHeight,
+                            int32_t srcPitch, uint8_t* dstY, uint8_t* dstChroma1,
+                            uint8_t* dstChroma2, int32_t dstWidth, int32_t dstHeight,
+                            int32_t dstPitch, uint32_t mode) {
+  if (srcWidth <= 0 || srcHeight <= 0 || dstWidth <= 0 || dstHeight <= 0) return 0;
+  if (!srcY || !srcChroma1 || !srcChroma2 || !dstY || !dstChroma1 || !dstChroma2) return 0;
+
+  const uint8_t* const srcChroma[2] = {srcChroma1, srcChroma2};
+  uint8_t* const dstChroma[2] = {dstChroma1, dstChroma2};
+
+  if (srcWidth == dstWidth && srcHeight == dstHeight) {
+    CopyRows(dstY, dstPitch, srcY, srcPitch, static_cast<size_t>(srcWidth), srcHeight);
+    for (int p = 0; p < 2; ++p)
+      CopyRows(dstChroma[p], dstPitch >> 1, srcChroma[p], srcPitch >> 1,
+               static_cast<size_t>(srcWidth >> 1), srcHeight >> 1);
+    return 1;
+  }
+  if (mode != ResizePresetNearest && mode != ResizePresetSharpen && mode != ResizePresetArea)
+    return 0;
+
+  const double xStep = static_cast<double>(srcWidth) / dstWidth;
+  const double yStep = static_cast<double>(srcHeight) / dstHeight;
+  auto resize = [&](uint8_t* dst, int32_t dw, int32_t dh, int32_t dp, const uint8_t* src,
+                    int32_t sw, int32_t sh, int32_t sp, uint32_t planeMode) {
+    ResizeImage(dst, static_cast<uint32_t>(dw), static_cast<uint32_t>(dh), dp, 1, src,
+                static_cast<uint32_t>(sw), static_cast<uint32_t>(sh), sp, 1, 0.0, xStep, 0.0,
+                yStep, planeMode, nullptr);
+  };
+
+  if (mode == ResizePresetArea && srcWidth > dstWidth && srcHeight > dstHeight) {
+    AreaResamplePlane(srcY, srcWidth, srcHeight, srcPitch, &dstY, dstWidth, dstHeight, dstPitch);
+    for (int p = 0; p < 2; ++p)
+      AreaResamplePlane(srcChroma[p], srcWidth >> 1, srcHeight >> 1, srcPitch >> 1,
+                        &dstChroma[p], dstWidth >> 1, dstHeight >> 1, dstPitch >> 1);
+    return 1;
+  }
+
+  const uint8_t* lumaSource = srcY;
+  int32_t lumaPitch = srcPitch;
+  uint32_t planeMode = ResizeNearest;
+  std::unique_ptr<uint8_t[]> sharpened;
+  if (mode == ResizePresetSharpen) {
+    planeMode = ResizeBilinear;
+    // The caller's frame is left as it is; without memory for the copy the
+    // luma is resized unsharpened.
+    sharpened = SharpenedCopy(srcY, srcWidth, srcHeight, srcPitch);
+    if (sharpened) {
+      lumaSource = sharpened.get();
+      lumaPitch = srcWidth;
+    }
+  }
+  // The area preset's bilinear fallback halves the chroma sides by signed
+  // division; for the positive sides here that equals the shift.
+  if (mode == ResizePresetArea) planeMode = ResizeBilinearBackground;
+
+  resize(dstY, dstWidth, dstHeight, dstPitch, lumaSource, srcWidth, srcHeight, lumaPitch,
+         planeMode);
+  for (int p = 0; p < 2; ++p)
+    resize(dstChroma[p], dstWidth >> 1, dstHeight >> 1, dstPitch >> 1, srcChroma[p],
+           srcWidth >> 1, srcHeight >> 1, srcPitch >> 1, planeMode);
+  return 1;
+}
+
+}  // namespace pelorin

@@ -1,0 +1,108 @@
+// Bilinear resize of packed 4:2:2 frames in YUY2 byte order.
+//
+// Luma is sampled at each destination pixel's left/top edge position. Chroma
+// is resampled per component: U samples (even source pixels) and V samples
+// (odd source pixels) are two half-width pictures on the pixel-pair grid,
+// and both components of a destination pair are taken at that pair's
+// position, so U and V stay co-sited and equal sizes copy exactly.
+#include <cstddef>
+#include <cstring>
+
+#include "scale/resize_yuv.h"
+
+namespace pelorin {
+
+namespace {
+
+struct Yuy2Image {
+  const uint8_t* data;
+  int32_t width;
+  int32_t height;
+  int32_t pitch;
+
+  void Fetch(int32_t x, int32_t y, int32_t* first, int32_t* second) const {
+    FetchYuy2PairClamped(data, x, y, width, height, pitch, first, second);
+  }
+};
+
+// The bilinear blend of four samples with the rounding sequence the luma
+// rule gives: the top row's blend rounded to float, the bottom row's kept in
+// double, the result truncated toward zero.
+uint8_t Blend(int32_t s00, int32_t s10, int32_t s01, int32_t s11, float tx, float ty) {
+  const float top = static_cast<float>(s00 - static_cast<double>(s00 - s10) * tx);
+  const double bottom = s01 - static_cast<double>(s01 - s11) * tx;
+  const double value = top - (top - bottom) * ty;
+  return static_cast<uint8_t>(static_cast<int32_t>(value));
+}
+
+uint8_t BlendLuma(const Yuy2Image& src, int32_t ix, int32_t iy, float tx, float ty) {
+  int32_t y00, y10, y01, y11, chroma;
+  src.Fetch(ix, iy, &y00, &chroma);
+  src.Fetch(ix + 1, iy, &y10, &chroma);
+  src.Fetch(ix, iy + 1, &y01, &chroma);
+  src.Fetch(ix + 1, iy + 1, &y11, &chroma);
+  return Blend(y00, y10, y01, y11, tx, ty);
+}
+
+// One chroma component at pair position (pair, tp): parity 0 reads U from the
+// even pixel of a pair, parity 1 reads V from the odd one. Pair indices stay
+// on pairs that hold the component (an odd width has a last U without V; a
+// one-pixel row has no V at all and falls back on its only chroma byte).
+uint8_t BlendChroma(const Yuy2Image& src, int32_t parity, int32_t pair, int32_t iy, float tp,
+                    float ty) {
+  const int32_t pairsWithComponent = parity == 0 ? (src.width + 1) / 2 : src.width / 2;
+  const int32_t lastPair = pairsWithComponent > 0 ? pairsWithComponent - 1 : 0;
+  auto column = [&](int32_t p) { return 2 * (p < lastPair ? p : lastPair) + parity; };
+  int32_t luma, c00, c10, c01, c11;
+  src.Fetch(column(pair), iy, &luma, &c00);
+  src.Fetch(column(pair + 1), iy, &luma, &c10);
+  src.Fetch(column(pair), iy + 1, &luma, &c01);
+  src.Fetch(column(pair + 1), iy + 1, &luma, &c11);
+  return Blend(c00, c10, c01, c11, tp, ty);
+}
+
+}  // namespace
+
+void FetchYuy2PairClamped(const uint8_t* image, int32_t x, int32_t y, int32_t width,
+                          int32_t height, int32_t pitch, int32_t* first, int32_t* second) {
+  const int32_t row = y < 0 ? 0 : (y >= height ? height - 1 : y);
+  const int32_t pixel = x < 0 ? 0 : (x >= width ? width - 1 : x);
+  const uint8_t* p = image + static_cast<ptrdiff_t>(row) * pitch + 2 * static_cast<ptrdiff_t>(pixel);
+  *first = p[0];
+  *second = p[1];
+}
+
+void BilinearResizeYuy2(const uint8_t* src, int32_t srcWidth, int32_t srcHeight, int32_t srcPitch,
+                        uint8_t* dst, int32_t dstWidth, int32_t dstHeight, int32_t dstPitch) {
+  if (src == nullptr || dst == nullptr) return;
+  if (srcWidth <= 0 || srcHeight <= 0 || dstWidth <= 0 || dstHeight <= 0) return;
+
+  const Yuy2Image image{src, srcWidth, srcHeight, srcPitch};
+  const float sx = static_cast<float>(srcWidth) / static_cast<float>(dstWidth);
+  const float sy = static_cast<float>(srcHeight) / static_cast<float>(dstHeight);
+
+  for (int32_t y = 0; y < dstHeight; ++y) {
+    const float fy = static_cast<float>(y) * sy;
+    const int32_t iy = static_cast<int32_t>(fy);
+    const float ty = fy - static_cast<float>(iy);
+    uint8_t* out = dst + static_cast<ptrdiff_t>(y) * dstPitch;
+
+    float pairPosition = 0.0f;
+    for (int32_t x = 0; x < dstWidth; ++x) {
+      const float fx = static_cast<float>(x) * sx;
+      const int32_t ix = static_cast<int32_t>(fx);
+      const float tx = fx - static_cast<float>(ix);
+      const int32_t parity = x & 1;
+      // The even pixel's position, in source pairs, serves both of its pair.
+      if (parity == 0) pairPosition = fx * 0.5f;
+      const int32_t pair = static_cast<int32_t>(pairPosition);
+      const float tp = pairPosition - static_cast<float>(pair);
+
+      const uint8_t pixel[2] = {BlendLuma(image, ix, iy, tx, ty),
+                                BlendChroma(image, parity, pair, iy, tp, ty)};
+      std::memcpy(out + 2 * static_cast<ptrdiff_t>(x), pixel, sizeof pixel);
+    }
+  }
+}
+
+}  // namespace pelorin
