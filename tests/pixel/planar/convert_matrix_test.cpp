@@ -21,16 +21,7 @@ const int32_t kHeights[] = {0, 1, 2, 3, 4, 5, 9, -1, -2, -3, -4, -5, -9};
 TEST(Yuv420Convert, EveryMemberMatchesItsModelOnEverySizeAndSign) {
   InitPixelFunctions();
   Random random;
-  for (const Member& m : AllMembers()) {
-    for (uint32_t width : kWidths) {
-      for (int32_t height : kHeights) {
-        for (bool upward : {false, true}) {
-          CheckMemberCase(m, width, height, upward, random);
-          if (HasFailure()) return;  // one failing case says enough
-        }
-      }
-    }
-  }
+  CheckMembersOnEverySize(AllMembers(), kWidths, kHeights, random);
 }
 
 }  // namespace

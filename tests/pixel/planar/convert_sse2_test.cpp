@@ -12,6 +12,7 @@
 
 #include "pixel/core/cpu_features.h"
 #include "planar_fixture.h"
+#include "support/mmx_state.h"
 
 namespace pelorin {
 namespace {
@@ -41,15 +42,18 @@ TEST(Yuv420ConvertSse2, EveryMemberMatchesItsModelOnEverySizeAndSign) {
                              35, 46, 47, 48, 49, 50, 63, 64, 65, 66, 97};
   const int32_t heights[] = {0, 1, 2, 3, 4, 5, 6, 7, -1, -2, -3, -4, -5, -6, -7};
   Random random(7);
+  CheckMembersOnEverySize(Sse2Members(), widths, heights, random);
+}
+
+// The members use no MMX register, so floating-point code may follow them.
+TEST(Yuv420ConvertSse2, LeavesTheFloatingPointStateUsable) {
+  InitPixelFunctions();
+  Random random(3);
+  const Yuv420Frame f = RandomFrame(40, 6, random);
+  std::vector<uint8_t> out(PlaneLayoutBytes(Yuv420Dest::Nv12, 40, 6, 160) + 160 * 6);
   for (const Member& m : Sse2Members()) {
-    for (uint32_t width : widths) {
-      for (int32_t height : heights) {
-        for (bool upward : {false, true}) {
-          CheckMemberCase(m, width, height, upward, random);
-          if (HasFailure()) return;  // one failing case says enough
-        }
-      }
-    }
+    m(out.data(), 160, f.y.data(), f.u.data(), f.v.data(), 40, 20, 40, 6);
+    EXPECT_TRUE(X87ArithmeticWorks()) << m.name;
   }
 }
 

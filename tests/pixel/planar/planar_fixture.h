@@ -254,4 +254,21 @@ inline void CheckMemberCase(const Member& m, uint32_t width, int32_t height, boo
   EXPECT_TRUE(SameBytes(dst.Bytes(), expected));
 }
 
+// Every member on every width and height, with both signs of the strides;
+// stops at the first failing case, which says enough.
+template <class Widths, class Heights>
+inline void CheckMembersOnEverySize(const std::vector<Member>& members, const Widths& widths,
+                                    const Heights& heights, Random& random) {
+  for (const Member& m : members) {
+    for (uint32_t width : widths) {
+      for (int32_t height : heights) {
+        for (bool upward : {false, true}) {
+          CheckMemberCase(m, width, height, upward, random);
+          if (::testing::Test::HasFailure()) return;
+        }
+      }
+    }
+  }
+}
+
 }  // namespace pelorin::test
