@@ -281,9 +281,10 @@ constexpr bool GroupTakes() {
   }
 }
 
-// The groups from left to right, then the pairs left over, one at a time.
+// One row pair (or single row): the groups from left to right, then the
+// pairs left over, one at a time.
 template <class Writer, class Group, class Rows>
-inline void ConvertRowPair(const Writer& writer, const Group& group, const Rows& rows,
+inline void ConvertRows(const Writer& writer, const Group& group, const Rows& rows,
                            uint32_t pairs) {
   size_t k = 0;
   if constexpr (GroupTakes<Group, Rows>()) {
@@ -300,7 +301,7 @@ inline void WalkRowPairs(const PlanarFrame& f, const Writer& writer, const Group
     RowPair<SourceRow, SourceRow, SourceRow> rows{
         f.DstRow(2 * j),        f.DstRow(2 * j + 1), {f.LumaRow(2 * j)},
         {f.LumaRow(2 * j + 1)}, {f.URow(j)},         {f.VRow(j)}};
-    ConvertRowPair(writer, group, rows, f.pairs);
+    ConvertRows(writer, group, rows, f.pairs);
   }
 }
 
@@ -314,7 +315,7 @@ inline void WalkRows(const PlanarFrame& f, const Writer& writer, const Group& gr
   for (uint32_t i = 0; i < f.rows; ++i) {
     const uint32_t j = i / 2 < f.rowPairs ? i / 2 : f.rowPairs - 1;
     SingleRow<SourceRow, SourceRow> row{f.DstRow(i), {f.LumaRow(i)}, {f.URow(j)}, {f.VRow(j)}};
-    ConvertRowPair(writer, group, row, f.pairs);
+    ConvertRows(writer, group, row, f.pairs);
   }
 }
 
@@ -337,7 +338,7 @@ inline void WalkRowPairsDeinterlaced(const PlanarFrame& f, const Writer& writer,
       f.DstRow(0),       f.DstRow(1),
       {y(0)},            {y(0), y(1), y(2)},
       Edges::First(f.URow(0), f.URow(1)), Edges::First(f.VRow(0), f.VRow(1))};
-  ConvertRowPair(writer, group, first, f.pairs);
+  ConvertRows(writer, group, first, f.pairs);
 
   for (uint32_t j = 1; j < last; ++j) {
     RowPair<BlendedRows, BlendedRows, BlendedRows> inner{
@@ -347,7 +348,7 @@ inline void WalkRowPairsDeinterlaced(const PlanarFrame& f, const Writer& writer,
         {y(2 * j), y(2 * j + 1), y(2 * j + 2)},
         {f.URow(j - 1), f.URow(j), f.URow(j + 1)},
         {f.VRow(j - 1), f.VRow(j), f.VRow(j + 1)}};
-    ConvertRowPair(writer, group, inner, f.pairs);
+    ConvertRows(writer, group, inner, f.pairs);
   }
 
   RowPair<BlendedRows, SourceRow, typename Edges::Edge> end{
@@ -357,7 +358,7 @@ inline void WalkRowPairsDeinterlaced(const PlanarFrame& f, const Writer& writer,
       {y(2 * last + 1)},
       Edges::Last(f.URow(last - 1), f.URow(last)),
       Edges::Last(f.VRow(last - 1), f.VRow(last))};
-  ConvertRowPair(writer, group, end, f.pairs);
+  ConvertRows(writer, group, end, f.pairs);
 }
 
 // ---------------------------------------------------------------------------
