@@ -6,6 +6,7 @@
 // two agree, and on hand-worked frames.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -104,6 +105,33 @@ TEST(Yuv420ConvertSse2, EqualsThePortableTwinWhereTheirRulesAgree) {
                     Convert(twin, f, height, PlaneBytes(m, f), width).out);
         } else {
           EXPECT_EQ(ConvertBlocks(m, f, height).out, ConvertBlocks(twin, f, height).out);
+        }
+      }
+    }
+  }
+}
+
+// The grouped model itself against the portable member: the pairs left
+// over agree exactly, the group pixels within 2 per channel.
+TEST(Yuv420ConvertSse2, GroupedModelStaysWithinTwoOfThePortableMember) {
+  InitPixelFunctions();
+  Random random(13);
+  const uint32_t width = 38, rows = 6;
+  const Yuv420Frame f = RandomFrame(width, rows, random);
+  const Member& portable = Portable(Sse2("ConvertYuv420ToRgb32Sse2"));
+  const Output twin = ConvertBlocks(portable, f, int32_t(rows));
+  std::vector<uint8_t> model(twin.out.size());
+  RefBlockWriter(Yuv420Dest::Rgb32, false, f, int32_t(rows), 0,
+                 [&](uint32_t row) { return model.data() + row * twin.stride; }, TableColour,
+                 SimdGroups{8, true});
+  for (uint32_t row = 0; row < rows; ++row) {
+    for (uint32_t x = 0; x < width; ++x) {
+      for (size_t c = 0; c < 3; ++c) {
+        const int a = model[row * twin.stride + 4 * x + c], b = twin.Pixel(row, x, 4)[c];
+        if (x >= 32) {
+          EXPECT_EQ(a, b) << row << ", " << x;
+        } else {
+          EXPECT_LE(std::abs(a - b), 2) << row << ", " << x;
         }
       }
     }
