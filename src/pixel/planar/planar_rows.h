@@ -259,8 +259,9 @@ struct RgbWriter {
 
 // ---------------------------------------------------------------------------
 // Group kernels. A SIMD member supplies one converting kPairs pixel pairs of
-// both rows of a pair from pair `first` on; the walker finishes the pairs
-// left over with the writer. The portable members have no groups.
+// both rows of a pair (or of a single row) from pair `first` on; the walker
+// finishes the pairs left over with the writer. The portable members have
+// no groups.
 
 struct NoGroups {
   static constexpr uint32_t kPairs = 0;
@@ -285,7 +286,7 @@ constexpr bool GroupTakes() {
 // pairs left over, one at a time.
 template <class Writer, class Group, class Rows>
 inline void ConvertRows(const Writer& writer, const Group& group, const Rows& rows,
-                           uint32_t pairs) {
+                        uint32_t pairs) {
   size_t k = 0;
   if constexpr (GroupTakes<Group, Rows>()) {
     for (; k + Group::kPairs <= pairs; k += Group::kPairs) group(writer, rows, k);
