@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "pixel/core/cpu_features.h"
@@ -282,6 +283,29 @@ TEST(Yuv420ConvertSse2, Rgb24RowWalkConvertsAnOddLastRowFromTheLastChromaRow) {
   Yuv420Frame one = FlatFrame(20, 1, 100, 100, 100);
   EXPECT_EQ(ConvertBlocks(m, one, 1).out, std::vector<uint8_t>(60, 0xEE));
   EXPECT_EQ(ConvertBlocks(m, one, -1).out, std::vector<uint8_t>(60, 0xEE));
+}
+
+// The members keep no state: threads converting one source into their own
+// destinations all get the single-threaded result.
+TEST(Yuv420ConvertSse2Concurrency, ThreadsConvertIntoTheirOwnDestinations) {
+  InitPixelFunctions();
+  Random random(17);
+  const Yuv420Frame f = RandomFrame(66, 10, random);
+  for (const char* name : {"ConvertYuv420ToRgb24Sse2", "ConvertYuv420ToRgb32DeinterlaceSse2",
+                           "ConvertYuv420ToYuy2DeinterlaceSse2"}) {
+    SCOPED_TRACE(name);
+    const Member& m = Sse2(name);
+    const std::vector<uint8_t> expected = ConvertBlocks(m, f, 10).out;
+    std::vector<std::vector<uint8_t>> results(4);
+    std::vector<std::thread> threads;
+    for (auto& result : results) {
+      threads.emplace_back([&] {
+        for (int i = 0; i < 50; ++i) result = ConvertBlocks(m, f, 10).out;
+      });
+    }
+    for (auto& t : threads) t.join();
+    for (const auto& result : results) EXPECT_EQ(result, expected);
+  }
 }
 
 }  // namespace
