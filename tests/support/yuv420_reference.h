@@ -109,14 +109,30 @@ using RefColour = std::function<Bgr(int y, int u, int v, uint32_t column)>;
 
 inline Bgr TableColour(int y, int u, int v, uint32_t) { return TableModel(y, u, v); }
 
+// How a SIMD member splits each row pair: from the left, groups of
+// groupPairs pixel pairs whose colour is the six-bit arithmetic, then the
+// pairs left over, converted as the portable member converts them. In the
+// first and last row pairs of a deinterlaced frame a group's chroma is the
+// average of the two edge chroma rows; a member may keep those row pairs
+// free of groups altogether.
+struct SimdGroups {
+  uint32_t groupPairs = 0;  // 0: no groups, the portable member
+  bool groupsInEdgeRowPairs = true;
+};
+
 // Packed and RGB writers. `height` is the signed height; rows holds
 // |height| picture rows, the model writes row i of the walk at
 // rowAt(height < 0 ? |height| - 1 - i : i).
 inline void RefBlockWriter(Yuv420Dest d, bool deinterlace, const Yuv420Frame& f, int32_t height,
                            uint32_t threshold, const RefRowAt& rowAt,
-                           const RefColour& colour = TableColour) {
+                           const RefColour& colour = TableColour, SimdGroups groups = {}) {
   const uint32_t n = f.width / 2, pairs = f.rows / 2;
   const bool filtered = deinterlace && pairs >= 2;
+  const uint32_t groupedPairs = groups.groupPairs ? n / groups.groupPairs * groups.groupPairs : 0;
+  auto isEdge = [&](uint32_t j) { return filtered && (j == 0 || j == pairs - 1); };
+  auto inGroup = [&](uint32_t j, uint32_t k) {
+    return k < groupedPairs && (groups.groupsInEdgeRowPairs || !isEdge(j));
+  };
   auto luma = [&](uint32_t i, uint32_t x) -> int {
     if (!filtered || i == 0 || i == 2 * pairs - 1) return f.Y(i, x);
     return RefFieldBlend(f.Y(i - 1, x), f.Y(i, x), f.Y(i + 1, x));
@@ -124,9 +140,9 @@ inline void RefBlockWriter(Yuv420Dest d, bool deinterlace, const Yuv420Frame& f,
   auto chroma = [&](bool isU, uint32_t j, uint32_t k) -> int {
     auto c = [&](uint32_t row) -> int { return isU ? f.U(row, k) : f.V(row, k); };
     if (!filtered) return c(j);
-    bool packed = IsPackedDest(d);
-    if (j == 0) return packed ? RefRoundedAverage(c(0), c(1)) : c(0);
-    if (j == pairs - 1) return packed ? RefRoundedAverage(c(pairs - 2), c(pairs - 1)) : c(pairs - 2);
+    bool averaged = IsPackedDest(d) || inGroup(j, k);
+    if (j == 0) return averaged ? RefRoundedAverage(c(0), c(1)) : c(0);
+    if (j == pairs - 1) return averaged ? RefRoundedAverage(c(pairs - 2), c(pairs - 1)) : c(pairs - 2);
     return RefFieldBlend(c(j - 1), c(j), c(j + 1));
   };
   for (uint32_t i = 0; i < 2 * pairs; ++i) {
@@ -134,6 +150,12 @@ inline void RefBlockWriter(Yuv420Dest d, bool deinterlace, const Yuv420Frame& f,
     for (uint32_t k = 0; k < n; ++k) {
       int u = chroma(true, i / 2, k), v = chroma(false, i / 2, k);
       int y0 = luma(i, 2 * k), y1 = luma(i, 2 * k + 1);
+      if (!IsPackedDest(d) && inGroup(i / 2, k)) {
+        size_t bpp = PixelBytes(d);
+        RefStorePixel(d, out + 2 * k * bpp, y0, SixBitModel(y0, u, v), threshold);
+        RefStorePixel(d, out + (2 * k + 1) * bpp, y1, SixBitModel(y1, u, v), threshold);
+        continue;
+      }
       if (IsPackedDest(d)) {
         uint8_t* p = out + 4 * size_t(k);
         uint8_t bytes[4];
@@ -149,6 +171,27 @@ inline void RefBlockWriter(Yuv420Dest d, bool deinterlace, const Yuv420Frame& f,
         RefStorePixel(d, out + 2 * k * bpp, y0, colour(y0, u, v, 2 * k), threshold);
         RefStorePixel(d, out + (2 * k + 1) * bpp, y1, colour(y1, u, v, 2 * k + 1), threshold);
       }
+    }
+  }
+}
+
+// An Rgb24 writer that walks the frame one row at a time: row i takes chroma
+// row i / 2, except that the last row of an odd height takes the last
+// chroma row the planes hold; with no chroma row nothing is written.
+// Groups of groupPairs pairs by the six-bit arithmetic, then the table
+// arithmetic.
+inline void RefRgb24Rows(const Yuv420Frame& f, int32_t height, uint32_t groupPairs,
+                         const RefRowAt& rowAt) {
+  const uint32_t n = f.width / 2, chromaRows = f.chromaRows();
+  if (chromaRows == 0) return;
+  const uint32_t groupedPairs = n / groupPairs * groupPairs;
+  for (uint32_t i = 0; i < f.rows; ++i) {
+    uint8_t* out = rowAt(height < 0 ? f.rows - 1 - i : i);
+    const uint32_t j = i / 2 < chromaRows ? i / 2 : chromaRows - 1;
+    for (uint32_t x = 0; x < 2 * n; ++x) {
+      int y = f.Y(i, x), u = f.U(j, x / 2), v = f.V(j, x / 2);
+      Bgr c = x / 2 < groupedPairs ? SixBitModel(y, u, v) : TableModel(y, u, v);
+      RefStorePixel(Yuv420Dest::Rgb24, out + 3 * size_t(x), y, c, 0);
     }
   }
 }

@@ -82,4 +82,47 @@ void ConvertYuv420ToRgb32LumaDeinterlaceC(PELORIN_YUV420_PARAMS);
 void ConvertYuv420ToNv12DeinterlaceC(PELORIN_YUV420_PARAMS);
 void ConvertYuv420ToRgb32LumaKeyDeinterlaceC(PELORIN_YUV420_PARAMS, uint32_t threshold);
 
+// SSE2 progressive members. The RGB writers convert groups of 16 pixels of
+// both rows of a row pair by the six-bit arithmetic (up to 2 per channel
+// from the portable result) and the pairs left over by the table
+// arithmetic; the packed writers (groups of 32 pixels) and the plane
+// members give the portable result exactly; Nv12 is the portable member.
+// ConvertYuv420ToRgb24Sse2 walks the frame one row at a time, 16 pixels
+// per group: it also converts the last row of an odd height, from the last
+// chroma row the planes hold (|height| / 2 rows), and leaves a frame of a
+// single row untouched.
+void ConvertYuv420ToYv12Sse2(PELORIN_YUV420_PARAMS);
+void ConvertYuv420ToI420Sse2(PELORIN_YUV420_PARAMS);
+void ConvertYuv420ToYuy2Sse2(PELORIN_YUV420_PARAMS);
+void ConvertYuv420ToYvyuSse2(PELORIN_YUV420_PARAMS);
+void ConvertYuv420ToUyvySse2(PELORIN_YUV420_PARAMS);
+void ConvertYuv420ToVyuySse2(PELORIN_YUV420_PARAMS);
+void ConvertYuv420ToRgb32Sse2(PELORIN_YUV420_PARAMS);
+void ConvertYuv420ToRgb24Sse2(PELORIN_YUV420_PARAMS);
+void ConvertYuv420ToRgb565Sse2(PELORIN_YUV420_PARAMS);
+void ConvertYuv420ToRgb555Sse2(PELORIN_YUV420_PARAMS);
+void ConvertYuv420ToRgb32LumaSse2(PELORIN_YUV420_PARAMS);
+void ConvertYuv420ToNv12Sse2(PELORIN_YUV420_PARAMS);
+
+// SSE2 deinterlacing members: the filters of the portable members, exactly
+// (the byte average of SSE2 rounds as they do). Packed and plane members
+// give the portable result; Nv12 is the portable member. The RGB writers
+// convert groups of 16 pixels of both rows by the six-bit arithmetic, and
+// in the first and last row pairs those groups take the average of the two
+// edge chroma rows; the pairs left over are the portable member's. The
+// Rgb24 writer keeps its first and last row pairs wholly portable. Below 4
+// rows nothing is blended: the progressive row-pair result.
+void ConvertYuv420ToYv12DeinterlaceSse2(PELORIN_YUV420_PARAMS);
+void ConvertYuv420ToI420DeinterlaceSse2(PELORIN_YUV420_PARAMS);
+void ConvertYuv420ToYuy2DeinterlaceSse2(PELORIN_YUV420_PARAMS);
+void ConvertYuv420ToYvyuDeinterlaceSse2(PELORIN_YUV420_PARAMS);
+void ConvertYuv420ToUyvyDeinterlaceSse2(PELORIN_YUV420_PARAMS);
+void ConvertYuv420ToVyuyDeinterlaceSse2(PELORIN_YUV420_PARAMS);
+void ConvertYuv420ToRgb32DeinterlaceSse2(PELORIN_YUV420_PARAMS);
+void ConvertYuv420ToRgb24DeinterlaceSse2(PELORIN_YUV420_PARAMS);
+void ConvertYuv420ToRgb565DeinterlaceSse2(PELORIN_YUV420_PARAMS);
+void ConvertYuv420ToRgb555DeinterlaceSse2(PELORIN_YUV420_PARAMS);
+void ConvertYuv420ToRgb32LumaDeinterlaceSse2(PELORIN_YUV420_PARAMS);
+void ConvertYuv420ToNv12DeinterlaceSse2(PELORIN_YUV420_PARAMS);
+
 }  // namespace pelorin

@@ -71,6 +71,27 @@ struct RowPair {
   Luma1 luma1;
   Chroma u;
   Chroma v;
+
+  template <class Writer>
+  void Leftover(const Writer& writer, size_t k) const {
+    writer.Pair(dst0, dst1, k, luma0[2 * k], luma0[2 * k + 1], luma1[2 * k], luma1[2 * k + 1],
+                u[k], v[k]);
+  }
+};
+
+// One destination row with its own chroma, for members that walk the frame
+// a row at a time.
+template <class Luma, class Chroma>
+struct SingleRow {
+  uint8_t* dst;
+  Luma luma;
+  Chroma u;
+  Chroma v;
+
+  template <class Writer>
+  void Leftover(const Writer& writer, size_t k) const {
+    writer.Pair(dst, k, luma[2 * k], luma[2 * k + 1], u[k], v[k]);
+  }
 };
 
 // ---------------------------------------------------------------------------
@@ -221,19 +242,26 @@ struct RgbWriter {
   void Pair(uint8_t* dst0, uint8_t* dst1, size_t k, uint8_t y00, uint8_t y01, uint8_t y10,
             uint8_t y11, uint8_t u, uint8_t v) const {
     TableChroma chroma = TableChromaFor(u, v);
-    uint8_t* out0 = dst0 + k * kPairBytes;
-    uint8_t* out1 = dst1 + k * kPairBytes;
-    pixel.Store(out0, y00, chroma);
-    pixel.Store(out0 + Pixel::kBytes, y01, chroma);
-    pixel.Store(out1, y10, chroma);
-    pixel.Store(out1 + Pixel::kBytes, y11, chroma);
+    StorePair(dst0 + k * kPairBytes, y00, y01, chroma);
+    StorePair(dst1 + k * kPairBytes, y10, y11, chroma);
+  }
+  // The pixel pair of one row.
+  void Pair(uint8_t* dst, size_t k, uint8_t y0, uint8_t y1, uint8_t u, uint8_t v) const {
+    StorePair(dst + k * kPairBytes, y0, y1, TableChromaFor(u, v));
+  }
+
+ private:
+  void StorePair(uint8_t* out, uint8_t y0, uint8_t y1, const TableChroma& chroma) const {
+    pixel.Store(out, y0, chroma);
+    pixel.Store(out + Pixel::kBytes, y1, chroma);
   }
 };
 
 // ---------------------------------------------------------------------------
 // Group kernels. A SIMD member supplies one converting kPairs pixel pairs of
-// both rows of a pair from pair `first` on; the walker finishes the pairs
-// left over with the writer. The portable members have no groups.
+// both rows of a pair (or of a single row) from pair `first` on; the walker
+// finishes the pairs left over with the writer. The portable members have
+// no groups.
 
 struct NoGroups {
   static constexpr uint32_t kPairs = 0;
@@ -241,17 +269,29 @@ struct NoGroups {
   void operator()(const Writer&, const Pair&, size_t) const {}
 };
 
-template <class Writer, class Group, class Pair>
-inline void ConvertRowPair(const Writer& writer, const Group& group, const Pair& rows,
-                           uint32_t pairs) {
+// A group kernel converts every row pair unless it says otherwise with a
+// `kTakes<Rows>` flag (for a member whose edge row pairs stay scalar).
+template <class Group, class Rows>
+constexpr bool GroupTakes() {
+  if constexpr (Group::kPairs == 0) {
+    return false;
+  } else if constexpr (requires { Group::template kTakes<Rows>; }) {
+    return Group::template kTakes<Rows>;
+  } else {
+    return true;
+  }
+}
+
+// One row pair (or single row): the groups from left to right, then the
+// pairs left over, one at a time.
+template <class Writer, class Group, class Rows>
+inline void ConvertRows(const Writer& writer, const Group& group, const Rows& rows,
+                        uint32_t pairs) {
   size_t k = 0;
-  if constexpr (Group::kPairs > 0) {
+  if constexpr (GroupTakes<Group, Rows>()) {
     for (; k + Group::kPairs <= pairs; k += Group::kPairs) group(writer, rows, k);
   }
-  for (; k < pairs; ++k) {
-    writer.Pair(rows.dst0, rows.dst1, k, rows.luma0[2 * k], rows.luma0[2 * k + 1],
-                rows.luma1[2 * k], rows.luma1[2 * k + 1], rows.u[k], rows.v[k]);
-  }
+  for (; k < pairs; ++k) rows.Leftover(writer, k);
 }
 
 // Row pairs top-down in the source; an odd last column and an odd last row
@@ -262,7 +302,21 @@ inline void WalkRowPairs(const PlanarFrame& f, const Writer& writer, const Group
     RowPair<SourceRow, SourceRow, SourceRow> rows{
         f.DstRow(2 * j),        f.DstRow(2 * j + 1), {f.LumaRow(2 * j)},
         {f.LumaRow(2 * j + 1)}, {f.URow(j)},         {f.VRow(j)}};
-    ConvertRowPair(writer, group, rows, f.pairs);
+    ConvertRows(writer, group, rows, f.pairs);
+  }
+}
+
+// One row at a time, each with the chroma row of its row pair, so an odd
+// last row is converted too. That row would take a chroma row the planes do
+// not hold; it takes the last one they do. A single row has no chroma at
+// all and is left untouched.
+template <class Writer, class Group = NoGroups>
+inline void WalkRows(const PlanarFrame& f, const Writer& writer, const Group& group = {}) {
+  if (f.rowPairs == 0) return;
+  for (uint32_t i = 0; i < f.rows; ++i) {
+    const uint32_t j = i / 2 < f.rowPairs ? i / 2 : f.rowPairs - 1;
+    SingleRow<SourceRow, SourceRow> row{f.DstRow(i), {f.LumaRow(i)}, {f.URow(j)}, {f.VRow(j)}};
+    ConvertRows(writer, group, row, f.pairs);
   }
 }
 
@@ -285,7 +339,7 @@ inline void WalkRowPairsDeinterlaced(const PlanarFrame& f, const Writer& writer,
       f.DstRow(0),       f.DstRow(1),
       {y(0)},            {y(0), y(1), y(2)},
       Edges::First(f.URow(0), f.URow(1)), Edges::First(f.VRow(0), f.VRow(1))};
-  ConvertRowPair(writer, group, first, f.pairs);
+  ConvertRows(writer, group, first, f.pairs);
 
   for (uint32_t j = 1; j < last; ++j) {
     RowPair<BlendedRows, BlendedRows, BlendedRows> inner{
@@ -295,7 +349,7 @@ inline void WalkRowPairsDeinterlaced(const PlanarFrame& f, const Writer& writer,
         {y(2 * j), y(2 * j + 1), y(2 * j + 2)},
         {f.URow(j - 1), f.URow(j), f.URow(j + 1)},
         {f.VRow(j - 1), f.VRow(j), f.VRow(j + 1)}};
-    ConvertRowPair(writer, group, inner, f.pairs);
+    ConvertRows(writer, group, inner, f.pairs);
   }
 
   RowPair<BlendedRows, SourceRow, typename Edges::Edge> end{
@@ -305,7 +359,7 @@ inline void WalkRowPairsDeinterlaced(const PlanarFrame& f, const Writer& writer,
       {y(2 * last + 1)},
       Edges::Last(f.URow(last - 1), f.URow(last)),
       Edges::Last(f.VRow(last - 1), f.VRow(last))};
-  ConvertRowPair(writer, group, end, f.pairs);
+  ConvertRows(writer, group, end, f.pairs);
 }
 
 // ---------------------------------------------------------------------------

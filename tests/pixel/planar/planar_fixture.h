@@ -2,6 +2,9 @@
 // from planar 4:2:0.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -18,12 +21,17 @@ using ConvertFn = void (*)(uint8_t*, int32_t, const uint8_t*, const uint8_t*, co
 using KeyConvertFn = void (*)(uint8_t*, int32_t, const uint8_t*, const uint8_t*, const uint8_t*,
                               int32_t, int32_t, uint32_t, int32_t, uint32_t);
 
+// How a member walks the frame: in row pairs, or one row at a time.
+enum class Walk { RowPairs, Rows };
+
 struct Member {
   const char* name;
   Yuv420Dest dest;
   bool deinterlace;
   ConvertFn fn;
   KeyConvertFn keyFn;
+  SimdGroups groups;
+  Walk walk;
 
   void operator()(uint8_t* dst, int32_t dstStride, const uint8_t* y, const uint8_t* u,
                   const uint8_t* v, int32_t strideY, int32_t strideUV, uint32_t width,
@@ -36,12 +44,17 @@ struct Member {
   }
 };
 
+#define PELORIN_MEMBER_WITH(dest, suffix, deint, groups, walk)                                    \
+  Member {                                                                                    \
+    "ConvertYuv420To" #dest #suffix, Yuv420Dest::dest, deint, ConvertYuv420To##dest##suffix,   \
+        nullptr, groups, walk                                                                   \
+  }
 #define PELORIN_MEMBER(dest, suffix, deint) \
-  Member { "ConvertYuv420To" #dest #suffix, Yuv420Dest::dest, deint, ConvertYuv420To##dest##suffix, nullptr }
+  PELORIN_MEMBER_WITH(dest, suffix, deint, SimdGroups{}, Walk::RowPairs)
 #define PELORIN_KEY_MEMBER(suffix, deint)                                                       \
   Member {                                                                                    \
     "ConvertYuv420ToRgb32LumaKey" #suffix, Yuv420Dest::Rgb32LumaKey, deint, nullptr,          \
-        ConvertYuv420ToRgb32LumaKey##suffix                                                     \
+        ConvertYuv420ToRgb32LumaKey##suffix, SimdGroups{}, Walk::RowPairs                       \
   }
 #define PELORIN_PORTABLE_FAMILY(suffix, deint)                                                   \
   PELORIN_MEMBER(Yv12, suffix, deint), PELORIN_MEMBER(I420, suffix, deint),                     \
@@ -135,9 +148,127 @@ inline Yuv420Frame RandomFrame(uint32_t width, uint32_t rows, Random& random) {
   return f;
 }
 
+// The SSE2 members: RGB groups of 8 pixel pairs (16 pixels), packed groups
+// of 16 pairs (32 pixels); the plane members and Nv12 have none.
+inline const std::vector<Member>& Sse2Members() {
+  const SimdGroups rgb{8, true}, packed{16, true}, inner{8, false}, none{};
+  static const std::vector<Member> members = {
+      PELORIN_MEMBER_WITH(Yv12, Sse2, false, none, Walk::RowPairs),
+      PELORIN_MEMBER_WITH(I420, Sse2, false, none, Walk::RowPairs),
+      PELORIN_MEMBER_WITH(Yuy2, Sse2, false, packed, Walk::RowPairs),
+      PELORIN_MEMBER_WITH(Yvyu, Sse2, false, packed, Walk::RowPairs),
+      PELORIN_MEMBER_WITH(Uyvy, Sse2, false, packed, Walk::RowPairs),
+      PELORIN_MEMBER_WITH(Vyuy, Sse2, false, packed, Walk::RowPairs),
+      PELORIN_MEMBER_WITH(Rgb32, Sse2, false, rgb, Walk::RowPairs),
+      PELORIN_MEMBER_WITH(Rgb24, Sse2, false, rgb, Walk::Rows),
+      PELORIN_MEMBER_WITH(Rgb565, Sse2, false, rgb, Walk::RowPairs),
+      PELORIN_MEMBER_WITH(Rgb555, Sse2, false, rgb, Walk::RowPairs),
+      PELORIN_MEMBER_WITH(Rgb32Luma, Sse2, false, rgb, Walk::RowPairs),
+      PELORIN_MEMBER_WITH(Nv12, Sse2, false, none, Walk::RowPairs),
+      PELORIN_MEMBER_WITH(Yv12, DeinterlaceSse2, true, none, Walk::RowPairs),
+      PELORIN_MEMBER_WITH(I420, DeinterlaceSse2, true, none, Walk::RowPairs),
+      PELORIN_MEMBER_WITH(Yuy2, DeinterlaceSse2, true, packed, Walk::RowPairs),
+      PELORIN_MEMBER_WITH(Yvyu, DeinterlaceSse2, true, packed, Walk::RowPairs),
+      PELORIN_MEMBER_WITH(Uyvy, DeinterlaceSse2, true, packed, Walk::RowPairs),
+      PELORIN_MEMBER_WITH(Vyuy, DeinterlaceSse2, true, packed, Walk::RowPairs),
+      PELORIN_MEMBER_WITH(Rgb32, DeinterlaceSse2, true, rgb, Walk::RowPairs),
+      PELORIN_MEMBER_WITH(Rgb24, DeinterlaceSse2, true, inner, Walk::RowPairs),
+      PELORIN_MEMBER_WITH(Rgb565, DeinterlaceSse2, true, rgb, Walk::RowPairs),
+      PELORIN_MEMBER_WITH(Rgb555, DeinterlaceSse2, true, rgb, Walk::RowPairs),
+      PELORIN_MEMBER_WITH(Rgb32Luma, DeinterlaceSse2, true, rgb, Walk::RowPairs),
+      PELORIN_MEMBER_WITH(Nv12, DeinterlaceSse2, true, none, Walk::RowPairs),
+  };
+  return members;
+}
+
 inline std::string CaseName(const Member& m, uint32_t width, int32_t height, bool upward) {
   return std::string(m.name) + " width " + std::to_string(width) + " height " +
          std::to_string(height) + (upward ? " negative strides" : "");
+}
+
+}  // namespace pelorin::test
+
+namespace pelorin::test {
+
+// The bytes a plane writer's layout reaches, for a buffer ending right there.
+inline size_t PlaneLayoutBytes(Yuv420Dest d, uint32_t width, uint32_t rows, size_t stride) {
+  const size_t cw = width / 2, crows = rows / 2;
+  size_t end = rows ? (rows - 1) * stride + width : 0;
+  if (crows && cw) {
+    if (d == Yuv420Dest::Nv12) {
+      end = std::max(end, ((rows + 15) / 16 * 16 + crows - 1) * stride + 2 * cw);
+    } else {
+      size_t a = rows * stride;
+      end = std::max(end, a + a / 4 + (crows - 1) * (stride / 2) + cw);
+    }
+  }
+  return end;
+}
+
+inline ::testing::AssertionResult SameBytes(const uint8_t* actual,
+                                            const std::vector<uint8_t>& expected) {
+  for (size_t i = 0; i < expected.size(); ++i) {
+    if (actual[i] != expected[i]) {
+      return ::testing::AssertionFailure() << "byte " << i << " is " << int(actual[i])
+                                           << ", expected " << int(expected[i]);
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// One member on one random frame against its model: planes and destination
+// end at guard pages (an upward plane's begins at one), odd strides put the
+// rows at every alignment, and every byte the model leaves alone must keep
+// its value.
+inline void CheckMemberCase(const Member& m, uint32_t width, int32_t height, bool upward,
+                            Random& random) {
+  SCOPED_TRACE(CaseName(m, width, height, upward));
+  const uint32_t rows = uint32_t(height < 0 ? -height : height);
+  const Yuv420Frame frame = RandomFrame(width, rows, random);
+  if (IsPlaneDest(m.dest)) {
+    FencedSource src(frame, rows, upward, random);
+    const size_t stride = width + 5;
+    GuardedBuffer dst(PlaneLayoutBytes(m.dest, width, rows, stride));
+    random.Fill(dst.data(), dst.size());
+    std::vector<uint8_t> expected(dst.data(), dst.data() + dst.size());
+    RefPlaneWriter(m.dest, m.deinterlace, frame, height, expected.data(), ptrdiff_t(stride));
+    m(dst.data(), int32_t(stride), src.y.Top(), src.u.Top(), src.v.Top(), src.y.Stride(),
+      src.u.Stride(), width, height);
+    EXPECT_TRUE(SameBytes(dst.data(), expected));
+    return;
+  }
+  // A row-pair writer may read only the luma rows of its row pairs.
+  const uint32_t lumaRows = m.walk == Walk::Rows ? rows : rows / 2 * 2;
+  FencedSource src(frame, lumaRows, upward, random);
+  FencedPlane dst(width * PixelBytes(m.dest), rows, 5, upward);
+  random.Fill(dst.Bytes(), dst.Size());
+  std::vector<uint8_t> expected(dst.Bytes(), dst.Bytes() + dst.Size());
+  auto rowAt = [&](uint32_t row) { return expected.data() + dst.Offset(row); };
+  if (m.walk == Walk::Rows) {
+    RefRgb24Rows(frame, height, m.groups.groupPairs, rowAt);
+  } else {
+    RefBlockWriter(m.dest, m.deinterlace, frame, height, 128, rowAt, TableColour, m.groups);
+  }
+  m(dst.Top(), dst.Stride(), src.y.Top(), src.u.Top(), src.v.Top(), src.y.Stride(),
+    src.u.Stride(), width, height, 128);
+  EXPECT_TRUE(SameBytes(dst.Bytes(), expected));
+}
+
+// Every member on every width and height, with both signs of the strides;
+// stops at the first failing case, which says enough.
+template <class Widths, class Heights>
+inline void CheckMembersOnEverySize(const std::vector<Member>& members, const Widths& widths,
+                                    const Heights& heights, Random& random) {
+  for (const Member& m : members) {
+    for (uint32_t width : widths) {
+      for (int32_t height : heights) {
+        for (bool upward : {false, true}) {
+          CheckMemberCase(m, width, height, upward, random);
+          if (::testing::Test::HasFailure()) return;
+        }
+      }
+    }
+  }
 }
 
 }  // namespace pelorin::test
