@@ -206,7 +206,9 @@ TEST(SharpenPlane, FailedAllocationLeavesThePlane) {
       },
       [&](int64_t k, bool failed) {
         EXPECT_EQ(ok, !failed) << "allocation " << k;
-        if (failed) EXPECT_EQ(plane->pixels(), src) << "allocation " << k;
+        if (failed) {
+          EXPECT_EQ(plane->pixels(), src) << "allocation " << k;
+        }
       });
   EXPECT_GE(failedRuns, 3);
 }
