@@ -117,7 +117,7 @@ TEST(GaussianKernel, SizesFollowSigmaAndBadSigmasHaveNone) {
 }
 
 TEST(GaussianBlur, MatchesTheFloatModel) {
-  struct Size { int w, h; } sizes[] = {{1, 1}, {9, 1}, {1, 12}, {7, 5}, {23, 17}, {3, 40}};
+  struct Size { int w, h; } sizes[] = {{1, 1}, {9, 1}, {1, 12}, {7, 5}, {23, 17}, {3, 40}, {70, 9}};
   Random random(21);
   for (const Size& s : sizes) {
     const std::vector<uint8_t> src = random.Bytes(s.w * s.h);
