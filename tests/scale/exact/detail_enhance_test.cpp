@@ -160,7 +160,8 @@ struct PitchedPlane {
 };
 
 TEST(SharpenPlane, MatchesTheModelOnRandomPlanes) {
-  struct Size { int w, h; } sizes[] = {{1, 1}, {16, 9}, {31, 7}, {5, 33}};
+  // 512 x 300 is large enough for the stretch to go through its table.
+  struct Size { int w, h; } sizes[] = {{1, 1}, {16, 9}, {31, 7}, {5, 33}, {512, 300}};
   Random random(8);
   for (const Size& s : sizes) {
     const std::vector<uint8_t> src = random.Bytes(s.w * s.h);
