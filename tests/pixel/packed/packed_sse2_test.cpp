@@ -1,6 +1,6 @@
 // The SSE2 converters from Yuy2 and Uyvy, progressive and deinterlacing,
 // against the scalar model (six-bit groups of sixteen pixels, table
-// arithmetic for the pairs after them), and the Parts' worked values.
+// arithmetic for the pairs after them), and hand-worked values.
 #include <gtest/gtest.h>
 
 #include <string>
