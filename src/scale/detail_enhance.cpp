@@ -47,9 +47,8 @@ void StretchDetail(uint8_t* input, const uint8_t* blurred, size_t count) {
   }
   const int32_t hi = dMax - kStretchMargin;
   const int32_t lo = dMin + kStretchMargin;
-  for (size_t i = 0; i < count; ++i) {
-    const int32_t o = input[i];
-    const int32_t d = o - blurred[i];
+  auto stretched = [hi, lo](int32_t o, int32_t b) {
+    const int32_t d = o - b;
     int32_t v = o;
     // The side tests also keep both divisors away from zero.
     if (d > 0 && hi > 0) {
@@ -57,7 +56,100 @@ void StretchDetail(uint8_t* input, const uint8_t* blurred, size_t count) {
     } else if (d < 0 && lo < 0) {
       v = o - o * d / lo;
     }
-    input[i] = static_cast<uint8_t>(v < 0 ? 0 : (v > 255 ? 255 : v));
+    return static_cast<uint8_t>(v < 0 ? 0 : (v > 255 ? 255 : v));
+  };
+  // The result depends on the input and blurred bytes alone: large planes
+  // divide once per pair of values instead of once per pixel.
+  constexpr size_t kPairs = 256 * 256;
+  std::unique_ptr<uint8_t[]> table(count > 2 * kPairs ? new (std::nothrow) uint8_t[kPairs]
+                                                       : nullptr);
+  if (table) {
+    for (int32_t o = 0; o < 256; ++o)
+      for (int32_t b = 0; b < 256; ++b) table[o * 256 + b] = stretched(o, b);
+    for (size_t i = 0; i < count; ++i) input[i] = table[input[i] * 256 + blurred[i]];
+  } else {
+    for (size_t i = 0; i < count; ++i) input[i] = stretched(input[i], blurred[i]);
+  }
+}
+
+typedef float Float4 __attribute__((vector_size(16)));
+
+// out[i] = sum over j of in[i + j * stride] * taps[j] for n outputs, each sum
+// started at zero and taken in tap order. Four outputs at a time: each lane
+// rounds its products and sums exactly as the scalar steps do.
+void SumTaps(float* out, const float* in, ptrdiff_t stride, const float* taps, int32_t tapCount,
+             int32_t n) {
+  int32_t i = 0;
+  // Four vectors at once keep the adders busy while each sum waits on its
+  // previous step.
+  for (; i + 16 <= n; i += 16) {
+    Float4 a0 = {}, a1 = {}, a2 = {}, a3 = {};
+    for (int32_t j = 0; j < tapCount; ++j) {
+      const Float4 tap = {taps[j], taps[j], taps[j], taps[j]};
+      const float* p = in + i + j * stride;
+      Float4 v0, v1, v2, v3;
+      std::memcpy(&v0, p, sizeof v0);
+      std::memcpy(&v1, p + 4, sizeof v1);
+      std::memcpy(&v2, p + 8, sizeof v2);
+      std::memcpy(&v3, p + 12, sizeof v3);
+      a0 += v0 * tap;
+      a1 += v1 * tap;
+      a2 += v2 * tap;
+      a3 += v3 * tap;
+    }
+    std::memcpy(out + i, &a0, sizeof a0);
+    std::memcpy(out + i + 4, &a1, sizeof a1);
+    std::memcpy(out + i + 8, &a2, sizeof a2);
+    std::memcpy(out + i + 12, &a3, sizeof a3);
+  }
+  for (; i + 4 <= n; i += 4) {
+    Float4 acc = {0.0f, 0.0f, 0.0f, 0.0f};
+    for (int32_t j = 0; j < tapCount; ++j) {
+      Float4 v;
+      std::memcpy(&v, in + i + j * stride, sizeof v);
+      const Float4 tap = {taps[j], taps[j], taps[j], taps[j]};
+      acc += v * tap;
+    }
+    std::memcpy(out + i, &acc, sizeof acc);
+  }
+  for (; i < n; ++i) {
+    float acc = 0.0f;
+    for (int32_t j = 0; j < tapCount; ++j) acc += in[i + j * stride] * taps[j];
+    out[i] = acc;
+  }
+}
+
+// num[i] /= den[i], four lanes at a time (each lane one rounded division).
+void DivideLanes(float* num, const float* den, int32_t n) {
+  int32_t i = 0;
+  for (; i + 4 <= n; i += 4) {
+    Float4 a, b;
+    std::memcpy(&a, num + i, sizeof a);
+    std::memcpy(&b, den + i, sizeof b);
+    a /= b;
+    std::memcpy(num + i, &a, sizeof a);
+  }
+  for (; i < n; ++i) num[i] /= den[i];
+}
+
+// out[i] = trunc(trunc(sums[i]) / wsum), truncated before the division as the
+// filter is defined, the low byte of each step kept. Four lanes at a time.
+void StoreNormalised(uint8_t* out, const float* sums, float wsum, int32_t n) {
+  typedef int32_t Int4 __attribute__((vector_size(16)));
+  const Float4 divisor = {wsum, wsum, wsum, wsum};
+  const Int4 lowByte = {0xff, 0xff, 0xff, 0xff};
+  int32_t i = 0;
+  for (; i + 4 <= n; i += 4) {
+    Float4 v;
+    std::memcpy(&v, sums + i, sizeof v);
+    const Int4 truncated = __builtin_convertvector(v, Int4) & lowByte;
+    const Int4 q = __builtin_convertvector(__builtin_convertvector(truncated, Float4) / divisor,
+                                           Int4);
+    for (int32_t lane = 0; lane < 4; ++lane) out[i + lane] = static_cast<uint8_t>(q[lane]);
+  }
+  for (; i < n; ++i) {
+    const int32_t truncated = static_cast<int32_t>(sums[i]) & 0xff;
+    out[i] = static_cast<uint8_t>(static_cast<int32_t>(static_cast<float>(truncated) / wsum));
   }
 }
 
@@ -116,11 +208,11 @@ bool GaussianBlurPlane(const uint8_t* src, int32_t width, int32_t height, float 
   const int32_t r = tapCount / 2;
 
   std::unique_ptr<float[]> horizontal(new (std::nothrow) float[count]);
-  // Per-column and per-row weight sums depend only on the position, so each
-  // is summed once, in the same tap order as the pixels' sums.
+  // Per-column weight sums depend only on the column, so each is summed
+  // once, in the same tap order as the pixels' sums.
   std::unique_ptr<float[]> columnWeight(new (std::nothrow) float[static_cast<size_t>(width)]);
-  std::unique_ptr<float[]> rowAcc(new (std::nothrow) float[static_cast<size_t>(width)]);
-  if (!horizontal || !columnWeight || !rowAcc) return false;
+  std::unique_ptr<float[]> rowFloats(new (std::nothrow) float[static_cast<size_t>(width)]);
+  if (!horizontal || !columnWeight || !rowFloats) return false;
 
   for (int32_t x = 0; x < width; ++x) {
     float wsum = 0.0f;
@@ -128,38 +220,36 @@ bool GaussianBlurPlane(const uint8_t* src, int32_t width, int32_t height, float 
       if (x + k >= 0 && x + k < width) wsum += kernel[k + r];
     columnWeight[x] = wsum;
   }
-  // Tap by tap across the row: each pixel still adds its taps in order, and
-  // the columns' independent sums run side by side.
+
+  // Columns whose taps all lie inside the row, and the border columns
+  // around them that leave some out.
+  const int32_t innerFirst = r < width ? r : width;
+  const int32_t innerEnd = width - r > innerFirst ? width - r : innerFirst;
   for (int32_t y = 0; y < height; ++y) {
     const uint8_t* row = src + static_cast<size_t>(y) * width;
     float* out = horizontal.get() + static_cast<size_t>(y) * width;
-    for (int32_t x = 0; x < width; ++x) rowAcc[x] = 0.0f;
-    for (int32_t k = -r; k <= r; ++k) {
-      const float tap = kernel[k + r];
-      const int32_t first = k < 0 ? -k : 0;
-      const int32_t end = k > 0 ? width - k : width;
-      for (int32_t x = first; x < end; ++x) rowAcc[x] += static_cast<float>(row[x + k]) * tap;
+    for (int32_t x = 0; x < width; ++x) rowFloats[x] = static_cast<float>(row[x]);
+    SumTaps(out + innerFirst, rowFloats.get() + innerFirst - r, 1, kernel.get(), tapCount,
+            innerEnd - innerFirst);
+    for (int32_t x = 0; x < width; ++x) {
+      if (x == innerFirst) x = innerEnd;
+      if (x >= width) break;
+      const int32_t k0 = x - r < 0 ? r - x : 0;
+      const int32_t k1 = x + r >= width ? r + width - 1 - x : 2 * r;
+      SumTaps(out + x, rowFloats.get() + x - r + k0, 1, kernel.get() + k0, k1 - k0 + 1, 1);
     }
-    for (int32_t x = 0; x < width; ++x) out[x] = rowAcc[x] / columnWeight[x];
+    DivideLanes(out, columnWeight.get(), width);
   }
 
+  float* const sums = rowFloats.get();
   for (int32_t y = 0; y < height; ++y) {
+    const int32_t k0 = y - r < 0 ? r - y : 0;
+    const int32_t k1 = y + r >= height ? r + height - 1 - y : 2 * r;
     float wsum = 0.0f;
-    for (int32_t x = 0; x < width; ++x) rowAcc[x] = 0.0f;
-    for (int32_t k = -r; k <= r; ++k) {
-      if (y + k < 0 || y + k >= height) continue;
-      const float tap = kernel[k + r];
-      const float* in = horizontal.get() + static_cast<size_t>(y + k) * width;
-      for (int32_t x = 0; x < width; ++x) rowAcc[x] += in[x] * tap;
-      wsum += tap;
-    }
-    uint8_t* out = dst + static_cast<size_t>(y) * width;
-    for (int32_t x = 0; x < width; ++x) {
-      // Truncated before the division, as the filter is defined; the low
-      // byte of each step is kept.
-      const int32_t truncated = static_cast<int32_t>(rowAcc[x]) & 0xff;
-      out[x] = static_cast<uint8_t>(static_cast<int32_t>(static_cast<float>(truncated) / wsum));
-    }
+    for (int32_t k = k0; k <= k1; ++k) wsum += kernel[k];
+    SumTaps(sums, horizontal.get() + static_cast<ptrdiff_t>(y - r + k0) * width, width,
+            kernel.get() + k0, k1 - k0 + 1, width);
+    StoreNormalised(dst + static_cast<size_t>(y) * width, sums, wsum, width);
   }
   return true;
 }

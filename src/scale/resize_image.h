@@ -25,15 +25,6 @@ inline constexpr uint32_t kEdgeWeightWord = 0xFFFFFFFFu;
 // Area-average count word of an entry wholly outside the source.
 inline constexpr uint32_t kOutsideCountWord = 0x00FF0000u;
 
-// One direction's sampling table. The arrays hold one word per destination
-// entry; leading entries are [0, firstInside), trailing [firstAfter, count).
-struct ResampleTable {
-  uint32_t* weights;
-  uint32_t* offsets;
-  uint32_t firstInside;
-  uint32_t firstAfter;
-};
-
 // Fills weights and offsets for dstCount entries of one direction. unitBytes
 // is the source step in bytes (bytes per pixel for columns, the source pitch
 // for rows). maxStep is accepted and unused. A mode above 6 writes nothing.

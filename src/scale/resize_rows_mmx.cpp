@@ -16,11 +16,28 @@ namespace {
 #define PELORIN_INLINE [[gnu::always_inline]] inline
 
 PELORIN_INLINE __m64 Zero() { return _mm_setzero_si64(); }
-// The word passes through a general register: loaded straight from memory,
-// GCC would move it with an SSE instruction.
+// Words enter and leave MMX registers by an explicit movd: left to itself,
+// the compiler moves them with SSE instructions or through the stack.
 PELORIN_INLINE __m64 Lanes(uint32_t word) {
-  __asm__("" : "+r"(word));
-  return _mm_unpacklo_pi8(_mm_cvtsi32_si64(static_cast<int>(word)), Zero());
+  __m64 v;
+  __asm__("movd %1, %0" : "=y"(v) : "r"(word));
+  return _mm_unpacklo_pi8(v, Zero());
+}
+
+struct FourBytes {
+  uint8_t b[4];
+};
+
+PELORIN_INLINE __m64 LanesAt(const void* at) {
+  __m64 v;
+  __asm__("movd %1, %0" : "=y"(v) : "m"(*static_cast<const FourBytes*>(at)));
+  return _mm_unpacklo_pi8(v, Zero());
+}
+
+PELORIN_INLINE uint32_t PackedWord(__m64 lanes) {
+  uint32_t word;
+  __asm__("movd %1, %0" : "=r"(word) : "y"(_mm_packs_pu16(lanes, lanes)));
+  return word;
 }
 
 PELORIN_INLINE __m64 Lerp(__m64 a, __m64 b, __m64 w) {
@@ -32,19 +49,14 @@ PELORIN_INLINE __m64 Lerp(__m64 a, __m64 b, __m64 w) {
 // Pixel fetches. A 3-byte pixel is fetched as exactly its three bytes, so
 // the last pixel of an image never reads past the buffer.
 template <int Bytes>
-PELORIN_INLINE uint32_t LoadPixel(const uint8_t* at) {
+PELORIN_INLINE __m64 Pixel(const uint8_t* at) {
   if constexpr (Bytes == 4) {
-    uint32_t v;
-    std::memcpy(&v, at, 4);
-    return v;
+    return LanesAt(at);
   } else {
-    return static_cast<uint32_t>(at[0]) | static_cast<uint32_t>(at[1]) << 8 |
-           static_cast<uint32_t>(at[2]) << 16;
+    return Lanes(static_cast<uint32_t>(at[0]) | static_cast<uint32_t>(at[1]) << 8 |
+                 static_cast<uint32_t>(at[2]) << 16);
   }
 }
-
-template <int Bytes>
-PELORIN_INLINE __m64 Pixel(const uint8_t* at) { return Lanes(LoadPixel<Bytes>(at)); }
 
 // Destination writers: 4 bytes whole, 3 bytes exactly, or 4 bytes from a
 // 3-byte source with an opaque fourth byte.
@@ -52,7 +64,7 @@ enum class Out { Whole, ThreeBytes, Opaque };
 
 template <Out Kind>
 PELORIN_INLINE void StorePixel(uint8_t* at, __m64 lanes) {
-  uint32_t v = static_cast<uint32_t>(_mm_cvtsi64_si32(_mm_packs_pu16(lanes, lanes)));
+  uint32_t v = PackedWord(lanes);
   if constexpr (Kind == Out::ThreeBytes) {
     at[0] = static_cast<uint8_t>(v);
     at[1] = static_cast<uint8_t>(v >> 8);
@@ -132,7 +144,7 @@ PELORIN_INLINE void WalkRow(uint8_t* dst, const uint8_t* srcRow, const uint32_t*
   Inputs in{nullptr, srcPitch, Lanes(background ? *background : 0u), Zero(), Lanes(rowWeight)};
   for (uint32_t i = 0; i < count; ++i, dst += kDstBytes) {
     in.p = srcRow + xOffsets[i];
-    in.wx = xWeights ? Lanes(xWeights[i]) : Zero();
+    in.wx = xWeights ? LanesAt(xWeights + i) : Zero();
     StorePixel<Kind>(dst, Formula::template Apply<SrcBytes>(in));
   }
 }
@@ -216,7 +228,7 @@ PELORIN_INLINE uint32_t Gather4(const uint8_t* row, const uint32_t* offsets, ptr
 }
 
 PELORIN_INLINE void Store4(uint8_t* at, __m64 lanes) {
-  uint32_t v = static_cast<uint32_t>(_mm_cvtsi64_si32(_mm_packs_pu16(lanes, lanes)));
+  uint32_t v = PackedWord(lanes);
   std::memcpy(at, &v, 4);
 }
 
@@ -243,9 +255,7 @@ void ResizeRowBilinearGray8Mmx(uint8_t* dst, const uint8_t* srcRow, const uint32
   const __m64 wyLanes = Lanes(rowWeight);
   for (uint32_t i = whole; i >= 4;) {
     i -= 4;
-    uint32_t wxWord;
-    std::memcpy(&wxWord, xWeights + i, 4);
-    __m64 wx = Lanes(wxWord);
+    __m64 wx = LanesAt(xWeights + i);
     __m64 top = Lerp(Lanes(Gather4(srcRow, xOffsets + i, 0)), Lanes(Gather4(srcRow, xOffsets + i, 1)), wx);
     __m64 bottom = Lerp(Lanes(Gather4(srcRow, xOffsets + i, pitch)),
                         Lanes(Gather4(srcRow, xOffsets + i, pitch + 1)), wx);
@@ -259,10 +269,7 @@ void ResizeRowVerticalGray8Mmx(uint8_t* dst, const uint8_t* srcRow, const uint32
   const __m64 wy = Lanes(rowWeight);
   uint32_t i = 0;
   for (; i + 4 <= count; i += 4) {
-    uint32_t a, b;
-    std::memcpy(&a, srcRow + i, 4);
-    std::memcpy(&b, srcRow + i + pitch, 4);
-    Store4(dst + i, Lerp(Lanes(a), Lanes(b), wy));
+    Store4(dst + i, Lerp(LanesAt(srcRow + i), LanesAt(srcRow + i + pitch), wy));
   }
   for (; i < count; ++i) dst[i] = LerpByte(srcRow[i], srcRow[i + pitch], rowWeight & 0xFF);
 }

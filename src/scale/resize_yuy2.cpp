@@ -98,9 +98,11 @@ void BilinearResizeYuy2(const uint8_t* src, int32_t srcWidth, int32_t srcHeight,
       const int32_t pair = static_cast<int32_t>(pairPosition);
       const float tp = pairPosition - static_cast<float>(pair);
 
-      const uint8_t pixel[2] = {BlendLuma(image, ix, iy, tx, ty),
-                                BlendChroma(image, parity, pair, iy, tp, ty)};
-      std::memcpy(out + 2 * static_cast<ptrdiff_t>(x), pixel, sizeof pixel);
+      // Both bytes in one little-endian store.
+      const uint16_t pixel = static_cast<uint16_t>(
+          BlendLuma(image, ix, iy, tx, ty) |
+          static_cast<uint32_t>(BlendChroma(image, parity, pair, iy, tp, ty)) << 8);
+      std::memcpy(out + 2 * static_cast<ptrdiff_t>(x), &pixel, sizeof pixel);
     }
   }
 }

@@ -30,12 +30,16 @@ GuardedBuffer::GuardedBuffer(size_t size, GuardSide side) : size_(size) {
 GuardedBuffer::~GuardedBuffer() { munmap(mapping_, mappingSize_); }
 
 CanaryImage::CanaryImage(size_t rowBytes, size_t rows, size_t padding, uint8_t canary)
+    : CanaryImage(rowBytes, rows, padding, GuardSide::After, canary) {}
+
+CanaryImage::CanaryImage(size_t rowBytes, size_t rows, size_t padding, GuardSide side,
+                         uint8_t canary)
     : rowBytes_(rowBytes),
       rows_(rows),
       padding_(padding),
       stride_(rowBytes + padding),
       canary_(canary),
-      buffer_(padding + rows * (rowBytes + padding), GuardSide::After) {
+      buffer_(padding + rows * (rowBytes + padding), side) {
   std::memset(buffer_.data(), canary_, buffer_.size());
   base_ = buffer_.data() + padding_;
 }

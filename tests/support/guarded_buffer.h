@@ -58,11 +58,14 @@ class GuardedBuffer {
 
 // An image whose rows are separated by canary bytes, inside a guarded
 // buffer: `padding` canary bytes lie before the first row, between rows and
-// after the last one, where the guard page starts. With padding 0 the rows
-// are packed and the last byte touches the guard page.
+// after the last one. The guard page sits on `side`: with padding 0 the rows
+// are packed and the last byte (GuardSide::After) or the first byte
+// (GuardSide::Before) touches it.
 class CanaryImage {
  public:
   CanaryImage(size_t rowBytes, size_t rows, size_t padding = 16, uint8_t canary = 0xA5);
+  CanaryImage(size_t rowBytes, size_t rows, size_t padding, GuardSide side,
+              uint8_t canary = 0xA5);
 
   uint8_t* row(size_t r) { return base_ + r * stride_; }
   const uint8_t* row(size_t r) const { return base_ + r * stride_; }

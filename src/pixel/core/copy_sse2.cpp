@@ -4,39 +4,28 @@
 
 #include "pixel/core/copy.h"
 #include "pixel/core/deinterlace_rows.h"
+#include "pixel/core/memory_sse2.h"
 
 namespace pelorin {
 
 namespace {
 
-inline __m128i Load16(const uint8_t* p) {
-  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-}
-
-inline void Store16(uint8_t* p, __m128i v) {
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
-}
-
-inline void Prefetch(const uint8_t* p) {
-  _mm_prefetch(reinterpret_cast<const char*>(p), _MM_HINT_NTA);
-}
-
 // 128 bytes through eight registers: all loads, then all stores.
 inline void CopyBlocks128(uint8_t* dst, const uint8_t* src, uint32_t byteCount) {
   uint32_t blocks = byteCount / 128;
   for (uint32_t b = 0; b < blocks; ++b) {
-    Prefetch(src + 128);
-    __m128i r0 = Load16(src + 0), r1 = Load16(src + 16), r2 = Load16(src + 32);
-    __m128i r3 = Load16(src + 48), r4 = Load16(src + 64), r5 = Load16(src + 80);
-    __m128i r6 = Load16(src + 96), r7 = Load16(src + 112);
-    Store16(dst + 0, r0);
-    Store16(dst + 16, r1);
-    Store16(dst + 32, r2);
-    Store16(dst + 48, r3);
-    Store16(dst + 64, r4);
-    Store16(dst + 80, r5);
-    Store16(dst + 96, r6);
-    Store16(dst + 112, r7);
+    PrefetchNta(src + 128);
+    __m128i r0 = LoadU16(src + 0), r1 = LoadU16(src + 16), r2 = LoadU16(src + 32);
+    __m128i r3 = LoadU16(src + 48), r4 = LoadU16(src + 64), r5 = LoadU16(src + 80);
+    __m128i r6 = LoadU16(src + 96), r7 = LoadU16(src + 112);
+    StoreU16(dst + 0, r0);
+    StoreU16(dst + 16, r1);
+    StoreU16(dst + 32, r2);
+    StoreU16(dst + 48, r3);
+    StoreU16(dst + 64, r4);
+    StoreU16(dst + 80, r5);
+    StoreU16(dst + 96, r6);
+    StoreU16(dst + 112, r7);
     src += 128;
     dst += 128;
   }
@@ -66,11 +55,11 @@ void CopyPlaneDeinterlaceSse2(uint8_t* dst, int32_t dstStride, const uint8_t* sr
                      const uint8_t* below, uint32_t bytes) {
                     uint32_t x = 0;
                     for (; x + 16 <= bytes; x += 16) {
-                      Prefetch(above + x + 16);
-                      Prefetch(row + x + 16);
-                      Prefetch(below + x + 16);
-                      __m128i outer = _mm_avg_epu8(Load16(above + x), Load16(below + x));
-                      Store16(out + x, _mm_avg_epu8(outer, Load16(row + x)));
+                      PrefetchNta(above + x + 16);
+                      PrefetchNta(row + x + 16);
+                      PrefetchNta(below + x + 16);
+                      __m128i outer = _mm_avg_epu8(LoadU16(above + x), LoadU16(below + x));
+                      StoreU16(out + x, _mm_avg_epu8(outer, LoadU16(row + x)));
                     }
                     BlendRowRounding(out, above, row, below, x, bytes);
                   });

@@ -9,15 +9,27 @@
 #include "pixel/core/signed_rows.h"
 
 namespace pelorin {
+namespace {
+
+// The filter primitives of every deinterlacing member but the truncating
+// MMX ones.
+inline uint8_t RoundedAverage(unsigned a, unsigned b) {
+  return static_cast<uint8_t>((a + b + 1) >> 1);
+}
+
+// Two rounding averages, the outer rows first: not the same as one
+// rounding of (above + 2 * centre + below) / 4.
+inline uint8_t FieldBlend(unsigned above, unsigned centre, unsigned below) {
+  return RoundedAverage(RoundedAverage(above, below), centre);
+}
+
+}  // namespace
 
 // The rounding blend on bytes [begin, end) of a row: the whole row in the
 // portable member, the leftover bytes in the SIMD members.
 static inline void BlendRowRounding(uint8_t* dst, const uint8_t* above, const uint8_t* row,
                                     const uint8_t* below, uint32_t begin, uint32_t end) {
-  for (uint32_t x = begin; x < end; ++x) {
-    unsigned outer = (static_cast<unsigned>(above[x]) + below[x] + 1) >> 1;
-    dst[x] = static_cast<uint8_t>((outer + row[x] + 1) >> 1);
-  }
+  for (uint32_t x = begin; x < end; ++x) dst[x] = FieldBlend(above[x], row[x], below[x]);
 }
 
 // First and last rows copied whole, inner rows blended with the rows above

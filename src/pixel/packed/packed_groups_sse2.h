@@ -12,7 +12,7 @@
 #include <cstdint>
 
 #include "pixel/core/tables.h"
-#include "pixel/packed/memory_sse2.h"
+#include "pixel/core/memory_sse2.h"
 #include "pixel/packed/packed_lanes.h"
 #include "pixel/packed/packed_rows.h"
 #include "pixel/packed/row_frame.h"

@@ -1,10 +1,12 @@
-// Packed 4:2:2 byte orders and the field blend, shared by the converters
+// Packed 4:2:2 byte orders, shared by the converters
 // that read or write them. Everything here has internal linkage: files
 // built for different instruction sets must never share one copy.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+
+#include "pixel/core/deinterlace_rows.h"
 
 namespace pelorin {
 namespace {
@@ -41,16 +43,6 @@ inline void WritePair(uint8_t* group, const PairYuv& p) {
   group[Lanes::kU] = p.u;
   group[Lanes::kY1] = p.y1;
   group[Lanes::kV] = p.v;
-}
-
-inline uint8_t RoundedAverage(unsigned a, unsigned b) {
-  return static_cast<uint8_t>((a + b + 1) >> 1);
-}
-
-// Two rounding averages, the outer rows first: not the same as one
-// rounding of (above + 2 * centre + below) / 4.
-inline uint8_t FieldBlend(unsigned above, unsigned centre, unsigned below) {
-  return RoundedAverage(RoundedAverage(above, below), centre);
 }
 
 }  // namespace

@@ -13,25 +13,12 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "pixel/core/memory_sse2.h"
 #include "pixel/core/tables.h"
 #include "pixel/planar/planar_rows.h"
 
 namespace pelorin {
 namespace {
-
-inline __m128i Load16(const uint8_t* p) {
-  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-}
-// Eight bytes into the low half, the high half zero.
-inline __m128i Load8(const uint8_t* p) {
-  return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
-}
-inline void Store16(uint8_t* p, __m128i v) {
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
-}
-inline void Prefetch(const uint8_t* p) {
-  _mm_prefetch(reinterpret_cast<const char*>(p), _MM_HINT_NTA);
-}
 
 // ---------------------------------------------------------------------------
 // Taps in vector form. The SSE2 byte average is RoundedAverage on every
@@ -42,9 +29,9 @@ enum class Width { k8, k16 };
 template <Width kWidth>
 inline __m128i LoadBytes(const uint8_t* p) {
   if constexpr (kWidth == Width::k16) {
-    return Load16(p);
+    return LoadU16(p);
   } else {
-    return Load8(p);
+    return LoadU8(p);
   }
 }
 
@@ -69,19 +56,19 @@ inline __m128i TapBytes(const BlendedRows& t, size_t x) {
 }
 
 // Asks for the bytes the next group reads from every row of a tap.
-inline void PrefetchTap(const SourceRow& t, size_t x) { Prefetch(t.row + x); }
+inline void PrefetchTap(const SourceRow& t, size_t x) { PrefetchNta(t.row + x); }
 inline void PrefetchTap(const AveragedRows& t, size_t x) {
-  Prefetch(t.first + x);
-  Prefetch(t.second + x);
+  PrefetchNta(t.first + x);
+  PrefetchNta(t.second + x);
 }
 inline void PrefetchTap(const EdgeRow& t, size_t x) {
-  Prefetch(t.row + x);
-  Prefetch(t.neighbour + x);
+  PrefetchNta(t.row + x);
+  PrefetchNta(t.neighbour + x);
 }
 inline void PrefetchTap(const BlendedRows& t, size_t x) {
-  Prefetch(t.above + x);
-  Prefetch(t.centre + x);
-  Prefetch(t.below + x);
+  PrefetchNta(t.above + x);
+  PrefetchNta(t.centre + x);
+  PrefetchNta(t.below + x);
 }
 
 // ---------------------------------------------------------------------------
@@ -106,10 +93,10 @@ inline void StorePackedRow(uint8_t* out, __m128i luma0, __m128i luma1, __m128i c
     }
     return high ? _mm_unpackhi_epi8(chroma, luma) : _mm_unpacklo_epi8(chroma, luma);
   };
-  Store16(out, mix(luma0, chroma0, false));
-  Store16(out + 16, mix(luma0, chroma0, true));
-  Store16(out + 32, mix(luma1, chroma1, false));
-  Store16(out + 48, mix(luma1, chroma1, true));
+  StoreU16(out, mix(luma0, chroma0, false));
+  StoreU16(out + 16, mix(luma0, chroma0, true));
+  StoreU16(out + 32, mix(luma1, chroma1, false));
+  StoreU16(out + 48, mix(luma1, chroma1, true));
 }
 
 struct PackedGroupSse2 {
@@ -209,7 +196,7 @@ inline FourPixelVectors InterleaveBgrx(const GroupBgr& c, __m128i fourth) {
 }
 
 inline void StoreFour(uint8_t* out, const FourPixelVectors& v) {
-  for (int i = 0; i < 4; ++i) Store16(out + 16 * i, v.p[i]);
+  for (int i = 0; i < 4; ++i) StoreU16(out + 16 * i, v.p[i]);
 }
 
 inline void StoreGroup(const Rgb32Pixel&, uint8_t* out, const GroupBgr& c, __m128i) {
@@ -235,9 +222,9 @@ inline void StoreGroup(const Rgb24Pixel&, uint8_t* out, const GroupBgr& c, __m12
   const FourPixelVectors v = InterleaveBgrx(c, _mm_setzero_si128());
   const __m128i t0 = SqueezeToTwelve(v.p[0]), t1 = SqueezeToTwelve(v.p[1]);
   const __m128i t2 = SqueezeToTwelve(v.p[2]), t3 = SqueezeToTwelve(v.p[3]);
-  Store16(out, _mm_or_si128(t0, _mm_slli_si128(t1, 12)));
-  Store16(out + 16, _mm_or_si128(_mm_srli_si128(t1, 4), _mm_slli_si128(t2, 8)));
-  Store16(out + 32, _mm_or_si128(_mm_srli_si128(t2, 8), _mm_slli_si128(t3, 4)));
+  StoreU16(out, _mm_or_si128(t0, _mm_slli_si128(t1, 12)));
+  StoreU16(out + 16, _mm_or_si128(_mm_srli_si128(t1, 4), _mm_slli_si128(t2, 8)));
+  StoreU16(out + 32, _mm_or_si128(_mm_srli_si128(t2, 8), _mm_slli_si128(t3, 4)));
 }
 
 // The top bits of each channel: R from bit 5 + green bits, G from bit 5.
@@ -252,7 +239,7 @@ inline void StoreGroup(const Rgb16Pixel<kGreenBits>&, uint8_t* out, const GroupB
         _mm_or_si128(_mm_or_si128(_mm_slli_epi16(_mm_srli_epi16(r, 3), 5 + kGreenBits),
                                   _mm_slli_epi16(_mm_srli_epi16(g, 8 - kGreenBits), 5)),
                      _mm_srli_epi16(b, 3));
-    Store16(out + 16 * h, word);
+    StoreU16(out + 16 * h, word);
   }
 }
 

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "pixel/core/deinterlace_rows.h"
 #include "pixel/core/signed_rows.h"
 #include "pixel/core/yuv_arith.h"
 #include "pixel/planar/planar_convert.h"
@@ -18,18 +19,6 @@ namespace pelorin {
 namespace {
 
 using CopyPlaneFunction = void (*)(uint8_t*, int32_t, const uint8_t*, int32_t, uint32_t, int32_t);
-
-// ---------------------------------------------------------------------------
-// Filter primitives of the deinterlacing members.
-
-inline uint8_t RoundedAverage(unsigned a, unsigned b) {
-  return static_cast<uint8_t>((a + b + 1) >> 1);
-}
-
-// Two rounding averages in this order, not one rounding of the [1 2 1] sum.
-inline uint8_t FieldBlend(unsigned above, unsigned centre, unsigned below) {
-  return static_cast<uint8_t>((RoundedAverage(above, below) + centre + 1) >> 1);
-}
 
 // ---------------------------------------------------------------------------
 // Taps: where the samples of one output row come from. A SIMD group kernel

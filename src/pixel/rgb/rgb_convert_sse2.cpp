@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "pixel/core/tables.h"
-#include "pixel/packed/memory_sse2.h"
+#include "pixel/core/memory_sse2.h"
 #include "pixel/rgb/rgb_convert.h"
 #include "pixel/rgb/rgb_rows.h"
 

@@ -298,7 +298,9 @@ TEST(AreaResample, FailedAllocationWritesNothing) {
       },
       [&](int64_t k, bool failed) {
         EXPECT_EQ(ok, !failed) << "allocation " << k;
-        if (failed) EXPECT_EQ(out, std::vector<uint8_t>(out.size(), 0x3C)) << "allocation " << k;
+        if (failed) {
+          EXPECT_EQ(out, std::vector<uint8_t>(out.size(), 0x3C)) << "allocation " << k;
+        }
       });
   EXPECT_GE(failedRuns, 1);
 }

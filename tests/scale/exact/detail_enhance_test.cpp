@@ -117,13 +117,16 @@ TEST(GaussianKernel, SizesFollowSigmaAndBadSigmasHaveNone) {
 }
 
 TEST(GaussianBlur, MatchesTheFloatModel) {
-  struct Size { int w, h; } sizes[] = {{1, 1}, {9, 1}, {1, 12}, {7, 5}, {23, 17}, {3, 40}};
+  struct Size { int w, h; } sizes[] = {{1, 1}, {9, 1}, {1, 12}, {7, 5}, {23, 17}, {3, 40}, {70, 9}};
   Random random(21);
   for (const Size& s : sizes) {
-    const std::vector<uint8_t> src = random.Bytes(s.w * s.h);
-    test::GuardedBuffer out(s.w * s.h);
-    ASSERT_TRUE(GaussianBlurPlane(src.data(), s.w, s.h, 1.5f, out.data()));
-    EXPECT_EQ(std::vector<uint8_t>(out.data(), out.data() + s.w * s.h),
+    const size_t n = static_cast<size_t>(s.w) * s.h;
+    const std::vector<uint8_t> src = random.Bytes(n);
+    // Both planes one byte past an aligned start and flush against a guard page.
+    test::GuardedBuffer in(n + 1), out(n + 1);
+    std::memcpy(in.data() + 1, src.data(), n);
+    ASSERT_TRUE(GaussianBlurPlane(in.data() + 1, s.w, s.h, 1.5f, out.data() + 1));
+    EXPECT_EQ(std::vector<uint8_t>(out.data() + 1, out.data() + 1 + n),
               ModelBlur(src, s.w, s.h, 1.5f))
         << s.w << "x" << s.h;
   }
@@ -160,7 +163,8 @@ struct PitchedPlane {
 };
 
 TEST(SharpenPlane, MatchesTheModelOnRandomPlanes) {
-  struct Size { int w, h; } sizes[] = {{1, 1}, {16, 9}, {31, 7}, {5, 33}};
+  // 512 x 300 is large enough for the stretch to go through its table.
+  struct Size { int w, h; } sizes[] = {{1, 1}, {16, 9}, {31, 7}, {5, 33}, {512, 300}};
   Random random(8);
   for (const Size& s : sizes) {
     const std::vector<uint8_t> src = random.Bytes(s.w * s.h);
@@ -206,7 +210,9 @@ TEST(SharpenPlane, FailedAllocationLeavesThePlane) {
       },
       [&](int64_t k, bool failed) {
         EXPECT_EQ(ok, !failed) << "allocation " << k;
-        if (failed) EXPECT_EQ(plane->pixels(), src) << "allocation " << k;
+        if (failed) {
+          EXPECT_EQ(plane->pixels(), src) << "allocation " << k;
+        }
       });
   EXPECT_GE(failedRuns, 3);
 }

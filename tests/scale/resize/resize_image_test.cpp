@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "scale/area_average.h"
@@ -285,6 +286,31 @@ TEST(ResizeImage, FailedTableAllocationWritesNothing) {
     });
     EXPECT_GE(failures, 1);
   }
+}
+
+// No state is shared between calls: threads resizing their own pictures get
+// what one thread gets.
+TEST(ResizeImageConcurrency, DisjointPicturesOnManyThreads) {
+  const uint32_t sw = 37, sh = 29, dw = 53, dh = 17;
+  std::vector<uint8_t> src(sw * sh * 4);
+  Random random(99);
+  random.Fill(src.data(), src.size());
+  auto resize = [&](uint32_t bytes, uint32_t mode, std::vector<uint8_t>& out) {
+    out.assign(dw * dh * bytes, 0);
+    ResizeImage(out.data(), dw, dh, static_cast<int32_t>(dw * bytes), bytes, src.data(), sw, sh,
+                static_cast<int32_t>(sw * bytes), bytes, 0.0, double(sw) / dw, 0.0, double(sh) / dh,
+                mode, nullptr);
+  };
+  const uint32_t jobs[][2] = {{4, 1}, {4, 2}, {3, 5}, {3, 2}, {1, 1}, {1, 5}, {4, 0}, {3, 1}};
+  std::vector<std::vector<uint8_t>> alone(8), together(8);
+  for (int j = 0; j < 8; ++j) resize(jobs[j][0], jobs[j][1], alone[j]);
+  std::vector<std::thread> threads;
+  for (int j = 0; j < 8; ++j)
+    threads.emplace_back([&, j] {
+      for (int round = 0; round < 20; ++round) resize(jobs[j][0], jobs[j][1], together[j]);
+    });
+  for (auto& t : threads) t.join();
+  for (int j = 0; j < 8; ++j) EXPECT_EQ(alone[j], together[j]) << j;
 }
 
 }  // namespace

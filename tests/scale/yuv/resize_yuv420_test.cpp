@@ -136,6 +136,7 @@ void ExpectedModeResize(Frame& src, Frame& dst, uint32_t mode) {
 }
 
 const Geometry kGeometries[] = {
+    {720, 480, 720, 352, 240, 352},  // chroma 360 x 240 -> 176 x 120
     {72, 48, 80, 35, 24, 40},     // shrinks both ways
     {72, 48, 72, 50, 48, -50},    // shrinks the width only, written upward
     {21, 15, 22, 40, 33, 42},     // enlarges, odd sides
