@@ -1,0 +1,111 @@
+// Per-pixel steps shared by the portable and SSE2 blend loops. Included by
+// files built with different instruction sets, so everything is static.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+
+#include "surface/surface_blend.h"
+
+namespace pelorin::blend_steps {
+
+// w weights the target: ((256 - w) * overlay + w * target) >> 8.
+static inline uint8_t Mix(uint8_t overlay, uint8_t target, uint32_t w) {
+  return static_cast<uint8_t>(((256u - w) * overlay + w * target) >> 8);
+}
+
+// One 2x2 block (i, j) of the masked planar loop: the four luma pixels with
+// their own mask bytes, both chroma samples with the bottom-right one.
+static inline void Yv12MaskedBlock(const PlanarTarget& t, const PlanarSource& o,
+                                   const MaskedBlendJob& job, int32_t i, int32_t j) {
+  size_t tx = static_cast<size_t>(job.dstLeft + 2 * i);
+  size_t ty = static_cast<size_t>(job.dstTop + 2 * j);
+  size_t ox = static_cast<size_t>(job.srcLeft + 2 * i);
+  size_t oy = static_cast<size_t>(job.srcTop + 2 * j);
+  uint8_t* t0 = t.luma + ty * t.pitch + tx;
+  uint8_t* t1 = t0 + t.pitch;
+  const uint8_t* o0 = o.luma + oy * o.pitch + ox;
+  const uint8_t* o1 = o0 + o.pitch;
+  const uint8_t* m0 = job.mask + oy * job.maskPitch + ox;
+  const uint8_t* m1 = m0 + job.maskPitch;
+  size_t tc = static_cast<size_t>(job.dstTop / 2 + j) * t.chromaPitch +
+              static_cast<size_t>(job.dstLeft / 2 + i);
+  size_t oc = static_cast<size_t>(job.srcTop / 2 + j) * o.chromaPitch +
+              static_cast<size_t>(job.srcLeft / 2 + i);
+  uint8_t chromaWeight = m1[1];
+  t0[0] = Mix(o0[0], t0[0], m0[0]);
+  t0[1] = Mix(o0[1], t0[1], m0[1]);
+  t.first[tc] = Mix(o.first[oc], t.first[tc], chromaWeight);
+  t.second[tc] = Mix(o.second[oc], t.second[tc], chromaWeight);
+  t1[0] = Mix(o1[0], t1[0], m1[0]);
+  t1[1] = Mix(o1[1], t1[1], m1[1]);
+}
+
+// Pixels [from, width) of row r of the masked packed loop.
+static inline void Yuy2MaskedRowTail(uint8_t* target, size_t targetPitch, const uint8_t* overlay,
+                                     size_t overlayPitch, const MaskedBlendJob& job, int32_t r,
+                                     int32_t from) {
+  uint8_t* t = target + static_cast<size_t>(job.dstTop + r) * targetPitch +
+               2 * static_cast<size_t>(job.dstLeft);
+  const uint8_t* o = overlay + static_cast<size_t>(job.srcTop + r) * overlayPitch +
+                     2 * static_cast<size_t>(job.srcLeft);
+  const uint8_t* m = job.mask + static_cast<size_t>(job.srcTop + r) * job.maskPitch +
+                     static_cast<size_t>(job.srcLeft);
+  for (int32_t x = from; x < job.width; ++x) {
+    t[2 * x] = Mix(o[2 * x], t[2 * x], m[x]);
+    t[2 * x + 1] = Mix(o[2 * x + 1], t[2 * x + 1], m[x]);
+  }
+}
+
+// Where a pixel's chroma sample lies: the sample row (top/2 + y/2) and
+// column (left/2 + x/2), kept inside the planes so that an odd last row or
+// column reads its neighbour's sample instead of the bytes past the plane.
+static inline size_t KeyedChromaIndex(int32_t left, int32_t top, int32_t x, int32_t y,
+                                      size_t chromaPitch, int32_t cols, int32_t rows) {
+  int32_t col = std::min(left / 2 + x / 2, cols - 1);
+  int32_t row = std::min(top / 2 + y / 2, rows - 1);
+  return static_cast<size_t>(row) * chromaPitch + static_cast<size_t>(col);
+}
+
+// The keyed loop's addresses of pixel (x, y) of dr.
+struct KeyedPixel {
+  uint8_t* targetLuma;
+  const uint8_t* overlayLuma;
+  size_t targetChroma;
+  size_t overlayChroma;
+};
+
+static inline KeyedPixel KeyedPixelAt(const KeyedBlendJob& job, int32_t x, int32_t y) {
+  const PlanarTarget& t = job.target;
+  const PlanarSource& o = job.overlay;
+  KeyedPixel p;
+  p.targetLuma = t.luma + static_cast<size_t>(job.dr.top + y) * t.pitch +
+                 static_cast<size_t>(job.dr.left + x);
+  p.overlayLuma = o.luma + static_cast<size_t>(job.sr.top + y) * o.pitch +
+                  static_cast<size_t>(job.sr.left + x);
+  p.targetChroma = KeyedChromaIndex(job.dr.left, job.dr.top, x, y, t.chromaPitch, t.chromaCols,
+                                    t.chromaRows);
+  p.overlayChroma = KeyedChromaIndex(job.sr.left, job.sr.top, x, y, o.chromaPitch, o.chromaCols,
+                                     o.chromaRows);
+  return p;
+}
+
+// True when the overlay pixel matches the key and is left out.
+static inline bool KeyedPixelIsKey(const KeyedBlendJob& job, const KeyedPixel& p) {
+  return *p.overlayLuma == job.key.y && job.overlay.first[p.overlayChroma] == job.key.cb &&
+         job.overlay.second[p.overlayChroma] == job.key.cr;
+}
+
+static inline void KeyedLuma(const KeyedBlendJob& job, const KeyedPixel& p) {
+  *p.targetLuma = Mix(*p.overlayLuma, *p.targetLuma, job.transparency);
+}
+
+static inline void KeyedChroma(const KeyedBlendJob& job, const KeyedPixel& p) {
+  uint8_t* t1 = job.target.first + p.targetChroma;
+  uint8_t* t2 = job.target.second + p.targetChroma;
+  *t1 = Mix(job.overlay.first[p.overlayChroma], *t1, job.transparency);
+  *t2 = Mix(job.overlay.second[p.overlayChroma], *t2, job.transparency);
+}
+
+}  // namespace pelorin::blend_steps
