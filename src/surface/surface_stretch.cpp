@@ -58,9 +58,9 @@ void StretchWhole(const PelorinDesc& from, const uint8_t* src, uint8_t* dst, int
 }
 
 // A mask follows its picture: resampled with the nearest mode into the same
-// rows and columns the picture now fills, the bands fully transparent.
-void ResizeMaskLike(IPelorin* mask, int32_t width, int32_t height, const RECT* placement,
-                    int32_t pictureTopDown) {
+// picture rows and columns the picture now fills (`placement`, null for the
+// whole frame), the bands fully transparent.
+void ResizeMaskLike(IPelorin* mask, int32_t width, int32_t height, const RECT* placement) {
   if (placement == nullptr) {
     mask->QueueResize(width, height, 0, ResizeNearest);
     mask->Flush();
@@ -69,8 +69,7 @@ void ResizeMaskLike(IPelorin* mask, int32_t width, int32_t height, const RECT* p
   PelorinDesc md = {};
   md.cbSize = sizeof(PelorinDesc);
   if (mask->Flush() < 0 || mask->GetDesc(&md) < 0) return;
-  const RECT inMask = (md.topDown != 0) == (pictureTopDown != 0) ? *placement
-                                                                  : FlipRows(*placement, height);
+  const RECT inMask = md.topDown != 0 ? *placement : FlipRows(*placement, height);
   const int64_t pitch = NaturalPitch(SurfaceFormatGray8, width);
   int32_t size = 0;
   uint8_t* laid = NewBlackBuffer(SurfaceFormatGray8, width, height, pitch, &size);
@@ -104,9 +103,13 @@ int32_t CPelorinBuffer::DoResize(int32_t width, int32_t height, int32_t keepAspe
   int32_t status = CheckedBufferSize(format, width, height, pitch, &size);
   if (status < 0) return status;
 
+  // The letterbox is in picture rows; each destination gets it in its own
+  // buffer rows, so the pixels land where contentRect says.
   RECT letterbox = {0, 0, width, height};
   if (keepAspect) CalcAspectRect(width, height, &letterbox);
-  const RECT* rect = keepAspect ? &letterbox : nullptr;
+  const auto rowsFor = [&](int32_t dstTopDown) {
+    return dstTopDown != 0 ? letterbox : FlipRows(letterbox, height);
+  };
 
   if (toTarget) {
     desc_.contentRect = letterbox;
@@ -116,6 +119,8 @@ int32_t CPelorinBuffer::DoResize(int32_t width, int32_t height, int32_t keepAspe
                          (desc_.topDown != 0) != (target.topDown != 0);
     const int32_t dstTopDown = IsRgb(format) || format == SurfaceFormatGray8 ? target.topDown
                                                                              : desc_.topDown;
+    const RECT inRows = rowsFor(dstTopDown);
+    const RECT* rect = keepAspect ? &inRows : nullptr;
     return WriteIntoMemory(format, width, height, target.bits, target.stride, reverse,
                            [&](uint8_t* dst, int32_t dstPitch) {
                              // The bands of a mask are not painted by the stretch.
@@ -134,12 +139,14 @@ int32_t CPelorinBuffer::DoResize(int32_t width, int32_t height, int32_t keepAspe
 
   uint8_t* fresh = NewBlackBuffer(format, width, height, pitch, &size);
   if (fresh == nullptr) return format <= SurfaceFormatGray8 ? kPelorinFail : kPelorinOutOfMemory;
+  const RECT inRows = rowsFor(desc_.topDown);
+  const RECT* rect = keepAspect ? &inRows : nullptr;
   StretchWhole(desc_, buffer_, fresh, width, height, static_cast<int32_t>(pitch), desc_.topDown,
                rect, mode);
   desc_.contentRect = letterbox;
   aspectX_ = 0;
   aspectY_ = 0;
-  if (mask_ != nullptr) ResizeMaskLike(mask_, width, height, rect, desc_.topDown);
+  if (mask_ != nullptr) ResizeMaskLike(mask_, width, height, keepAspect ? &letterbox : nullptr);
   InstallBuffer(fresh, size);
   desc_.pitch = static_cast<int32_t>(pitch);
   desc_.width = width;
