@@ -73,7 +73,12 @@ void ResizeMaskLike(IPelorin* mask, int32_t width, int32_t height, const RECT* p
   const int64_t pitch = NaturalPitch(SurfaceFormatGray8, width);
   int32_t size = 0;
   uint8_t* laid = NewBlackBuffer(SurfaceFormatGray8, width, height, pitch, &size);
-  if (laid == nullptr) return;
+  if (laid == nullptr) {
+    // Out of memory for the placement: at least keep the mask's sides.
+    mask->QueueResize(width, height, 0, ResizeNearest);
+    mask->Flush();
+    return;
+  }
   std::memset(laid, 255, static_cast<size_t>(size));
   mask->StretchToMemory(nullptr, &inMask, laid, width, height, static_cast<int32_t>(pitch),
                         ResizeNearest);

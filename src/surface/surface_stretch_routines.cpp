@@ -23,6 +23,25 @@ void PaintBands(const RECT& inner, int32_t dstWidth, int32_t dstHeight, Fill&& f
   for (const RECT& band : bands) fill(&band);
 }
 
+template <typename Byte>
+struct PackedWindow {
+  Byte* at;
+  int32_t width;
+  int32_t height;
+};
+
+// A YUY2 window: a rectangle starts on its left pixel's pair, so chroma
+// stays in its bytes, and its sides are taken down to even.
+template <typename Byte>
+PackedWindow<Byte> Yuy2Window(Byte* image, int32_t width, int32_t height, int32_t pitch,
+                              const RECT* rect) {
+  if (rect == nullptr) return PackedWindow<Byte>{image, width, height};
+  const int32_t left = rect->left - (rect->left & 1);
+  return PackedWindow<Byte>{
+      image + static_cast<ptrdiff_t>(rect->top) * pitch + 2 * static_cast<ptrdiff_t>(left),
+      EvenDown(rect->right - left), EvenDown(rect->bottom - rect->top)};
+}
+
 }  // namespace
 
 int32_t StretchRectRgb(uint8_t* dst, uint32_t dstWidth, uint32_t dstHeight, const RECT* dstRect,
@@ -112,26 +131,10 @@ int32_t StretchRectYuy2(const uint8_t* src, int32_t srcWidth, int32_t srcHeight,
                         int32_t dstHeight, int32_t dstPitch, const RECT* dstRect,
                         uint32_t fillBorders, uint32_t /*mode*/, uint32_t colour) {
   if (src == nullptr || dst == nullptr) return 0;
-  const uint8_t* from = src;
-  int32_t sw = srcWidth;
-  int32_t sh = srcHeight;
-  if (srcRect != nullptr) {
-    // Start on the rectangle's pixel pair, so chroma stays in its bytes.
-    const int32_t left = srcRect->left - (srcRect->left & 1);
-    from = src + static_cast<ptrdiff_t>(srcRect->top) * srcPitch + 2 * static_cast<ptrdiff_t>(left);
-    sw = EvenDown(srcRect->right - left);
-    sh = EvenDown(srcRect->bottom - srcRect->top);
-  }
-  uint8_t* to = dst;
-  int32_t dw = dstWidth;
-  int32_t dh = dstHeight;
-  if (dstRect != nullptr) {
-    const int32_t left = dstRect->left - (dstRect->left & 1);
-    to = dst + static_cast<ptrdiff_t>(dstRect->top) * dstPitch + 2 * static_cast<ptrdiff_t>(left);
-    dw = EvenDown(dstRect->right - left);
-    dh = EvenDown(dstRect->bottom - dstRect->top);
-  }
-  BilinearResizeYuy2(from, sw, sh, srcPitch, to, dw, dh, dstPitch);
+  const PackedWindow<const uint8_t> from = Yuy2Window(src, srcWidth, srcHeight, srcPitch, srcRect);
+  const PackedWindow<uint8_t> to = Yuy2Window(dst, dstWidth, dstHeight, dstPitch, dstRect);
+  BilinearResizeYuy2(from.at, from.width, from.height, srcPitch, to.at, to.width, to.height,
+                     dstPitch);
   if (dstRect != nullptr && fillBorders != 0) {
     PaintBands(*dstRect, dstWidth, dstHeight, [&](const RECT* band) {
       FillRectYuy2(dst, dstWidth, dstHeight, dstPitch, band, colour);
