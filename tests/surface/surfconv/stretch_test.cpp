@@ -162,6 +162,25 @@ TEST(DoResize, BottomUpIntoTopDownMemoryKeepsThePictureUpright) {
   s->Release();
 }
 
+TEST(DoResize, PlanarAndYuy2IntoBottomUpMemoryAreTurnedOver) {
+  for (int32_t format : {4, 5}) {
+    SCOPED_TRACE(format);
+    CPelorinBuffer* s = Make(format, 8, 10, 1);
+    Paint(s);
+    s->QueueResize(16, 20, 0, ResizeNearest);
+    const int32_t stride = 16 * PixelBytesOf(format);
+    const size_t bytes = static_cast<size_t>(stride) * 20 * (format == 4 ? 3 : 2) / 2;
+    test::GuardedBuffer memory(bytes);
+    ASSERT_EQ(s->CopyToMemory(memory.data(), stride, 0), kPelorinOk);
+    EXPECT_GT(LevelAt(memory.data(), format, 20, stride, 0, 0), 120);
+    EXPECT_LT(LevelAt(memory.data(), format, 20, stride, 0, 19), 120);
+    PelorinDesc d;
+    s->GetDesc(&d);
+    EXPECT_EQ(d.width, 8) << "the surface keeps its sides";
+    s->Release();
+  }
+}
+
 TEST(DoResize, NarrowStrideAndOversizedSides) {
   // A 10-byte stride for 8 RGB24 pixels a row: rows cut, nothing past 10 x 6.
   CPelorinBuffer* s = Make(1, 4, 4, 0);
