@@ -113,6 +113,12 @@ class CPelorin : public Plivox::PlxObject<IPelorin> {
   RECT destRect_ = {0, 0, 0, 0};
   RECT sourceRect_ = {0, 0, 0, 0};
   IPelorin* mask_ = nullptr;
+  // The overlays in drawing order; each entry holds one reference.
+  IPelorin** overlays_ = nullptr;
+  int32_t overlayCount_ = 0;
+  int32_t overlayCapacity_ = 0;
+  // Releases every overlay and empties the list.
+  void ReleaseOverlays();
 
  private:
   struct PendingNode {

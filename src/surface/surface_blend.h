@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "pelorin/pelorin.h"
+#include "pixel/core/cpu_features.h"
 
 namespace pelorin {
 
@@ -36,14 +37,14 @@ PlanarSource PlanarSourceFor(const uint8_t* bits, uint32_t pitch, uint32_t heigh
 int32_t BlendYv12WithMask(uint8_t* target, const uint8_t* overlay, const uint8_t* mask,
                           uint32_t targetPitch, uint32_t targetHeight, uint32_t overlayPitch,
                           uint32_t overlayHeight, const RECT* dr, const RECT* sr, int useSse2,
-                          uint32_t maskPitch = 0);
+                          int32_t maskPitch = 0);
 // Packed: every pixel of dr, both of its bytes with the pixel's mask byte.
-// The mask is stepped by maskPitch, or by overlayWidth when maskPitch is 0.
+// The mask is stepped by maskPitch as above, or by overlayWidth when 0.
 // Returns 0.
 int32_t BlendYuy2WithMask(uint8_t* target, const uint8_t* overlay, const uint8_t* mask,
                           uint32_t targetWidth, uint32_t targetHeight, uint32_t overlayWidth,
                           uint32_t overlayHeight, uint32_t targetPitch, uint32_t overlayPitch,
-                          const RECT* dr, const RECT* sr, int useSse2, uint32_t maskPitch = 0);
+                          const RECT* dr, const RECT* sr, int useSse2, int32_t maskPitch = 0);
 
 // The colour key as planar values; -1 each (matching nothing) for no key.
 struct PlanarKey {
@@ -70,12 +71,17 @@ void BlendYv12KeyedC(const KeyedBlendJob& job);
 void BlendYv12KeyedSse2(const KeyedBlendJob& job);
 void BlendYv12Keyed(const KeyedBlendJob& job, int useSse2);
 
+// The blend kernels run their SSE2 loops when the feature word has SSE2.
+static inline int BlendUsesSse2(uint32_t features) {
+  return (features & CpuFeatureSse2) != 0 ? 1 : 0;
+}
+
 // The masked loops behind the two kernels, over rectangles already made
 // relative: dr's origin in the target, sr's in the overlay and the mask.
 struct MaskedBlendJob {
   int32_t dstLeft, dstTop, srcLeft, srcTop;
   int32_t width, height;
-  size_t maskPitch;
+  ptrdiff_t maskPitch;
   const uint8_t* mask;
 };
 void BlendYv12WithMaskC(const PlanarTarget& target, const PlanarSource& overlay,

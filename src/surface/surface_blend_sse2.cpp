@@ -61,7 +61,8 @@ void BlendYv12WithMaskSse2(const PlanarTarget& target, const PlanarSource& overl
     uint8_t* t1 = t0 + target.pitch;
     const uint8_t* o0 = overlay.luma + oy * overlay.pitch + static_cast<size_t>(job.srcLeft);
     const uint8_t* o1 = o0 + overlay.pitch;
-    const uint8_t* m0 = job.mask + oy * job.maskPitch + static_cast<size_t>(job.srcLeft);
+    const uint8_t* m0 =
+        job.mask + static_cast<ptrdiff_t>(oy) * job.maskPitch + static_cast<ptrdiff_t>(job.srcLeft);
     const uint8_t* m1 = m0 + job.maskPitch;
     size_t tc = static_cast<size_t>(job.dstTop / 2 + j) * target.chromaPitch +
                 static_cast<size_t>(job.dstLeft / 2);
@@ -96,8 +97,8 @@ void BlendYuy2WithMaskSse2(uint8_t* target, size_t targetPitch, const uint8_t* o
                  2 * static_cast<size_t>(job.dstLeft);
     const uint8_t* o = overlay + static_cast<size_t>(job.srcTop + r) * overlayPitch +
                        2 * static_cast<size_t>(job.srcLeft);
-    const uint8_t* m = job.mask + static_cast<size_t>(job.srcTop + r) * job.maskPitch +
-                       static_cast<size_t>(job.srcLeft);
+    const uint8_t* m = job.mask + static_cast<ptrdiff_t>(job.srcTop + r) * job.maskPitch +
+                       static_cast<ptrdiff_t>(job.srcLeft);
     for (int32_t g = 0; g < groups; ++g) {
       size_t x = 8 * static_cast<size_t>(g);
       PrefetchNext(o + 2 * x);

@@ -27,7 +27,8 @@ static inline void Yv12MaskedBlock(const PlanarTarget& t, const PlanarSource& o,
   uint8_t* t1 = t0 + t.pitch;
   const uint8_t* o0 = o.luma + oy * o.pitch + ox;
   const uint8_t* o1 = o0 + o.pitch;
-  const uint8_t* m0 = job.mask + oy * job.maskPitch + ox;
+  const uint8_t* m0 =
+      job.mask + static_cast<ptrdiff_t>(oy) * job.maskPitch + static_cast<ptrdiff_t>(ox);
   const uint8_t* m1 = m0 + job.maskPitch;
   size_t tc = static_cast<size_t>(job.dstTop / 2 + j) * t.chromaPitch +
               static_cast<size_t>(job.dstLeft / 2 + i);
@@ -50,8 +51,8 @@ static inline void Yuy2MaskedRowTail(uint8_t* target, size_t targetPitch, const 
                2 * static_cast<size_t>(job.dstLeft);
   const uint8_t* o = overlay + static_cast<size_t>(job.srcTop + r) * overlayPitch +
                      2 * static_cast<size_t>(job.srcLeft);
-  const uint8_t* m = job.mask + static_cast<size_t>(job.srcTop + r) * job.maskPitch +
-                     static_cast<size_t>(job.srcLeft);
+  const uint8_t* m = job.mask + static_cast<ptrdiff_t>(job.srcTop + r) * job.maskPitch +
+                     static_cast<ptrdiff_t>(job.srcLeft);
   for (int32_t x = from; x < job.width; ++x) {
     t[2 * x] = Mix(o[2 * x], t[2 * x], m[x]);
     t[2 * x + 1] = Mix(o[2 * x + 1], t[2 * x + 1], m[x]);
