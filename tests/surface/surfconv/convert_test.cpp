@@ -170,7 +170,9 @@ TEST(ConversionWrappers, RowOrderAtGuardPagesUnderEveryFeatureWord) {
         if (c.to == 1 || c.to == 2) {
           // The odd last column is left as it was.
           const uint8_t* row = dst.data() + static_cast<ptrdiff_t>(h - 1) * dstPitch;
-          if (c.from != 1 && c.from != 2) EXPECT_EQ(row[(w - 1) * PixelBytesOf(c.to)], 0xEE);
+          if (c.from != 1 && c.from != 2) {
+            EXPECT_EQ(row[(w - 1) * PixelBytesOf(c.to)], 0xEE);
+          }
         }
       }
     }

@@ -54,7 +54,9 @@ TEST(DoFillRect, RgbBytesComeFromTheColourHighByteFirst) {
         EXPECT_EQ(p[0], 0xFF);
         EXPECT_EQ(p[1], 0);
         EXPECT_EQ(p[2], 0);
-        if (format == 2) EXPECT_EQ(p[3], 0);
+        if (format == 2) {
+          EXPECT_EQ(p[3], 0);
+        }
       }
     }
     s->Release();

@@ -63,8 +63,12 @@ TEST(DoResize, LetterboxOfEveryFormat) {
     for (int32_t r : {128 + edge, 400, 639 - edge}) {
       EXPECT_NEAR(LevelAt(s->Buffer(), format, 768, d.pitch, d.topDown, r), 150, 1) << r;
     }
-    if (format == 4) EXPECT_EQ(s->Buffer()[1024 * 768], 128);
-    if (format == 5) EXPECT_EQ(s->Buffer()[1], 128);
+    if (format == 4) {
+      EXPECT_EQ(s->Buffer()[1024 * 768], 128);
+    }
+    if (format == 5) {
+      EXPECT_EQ(s->Buffer()[1], 128);
+    }
     s->Release();
   }
 }
