@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "component/base/plx_unknown.h"
 #include "pixel/packed/packed_convert.h"
 #include "pixel/planar/planar_convert.h"
 #include "pixel/rgb/rgb_convert.h"
@@ -520,6 +521,40 @@ TEST(DoConvert, NoBufferFails) {
   s->QueueConvert(2);
   EXPECT_EQ(s->Flush(), kPelorinFail);
   s->Release();
+}
+
+}  // namespace
+
+namespace {
+
+// Every allocation of an odd RGB32 surface's road to planar (the even-side
+// resize, the new buffer, the mask) failing in turn: the status tells what
+// happened, the surface stays consistent and nothing leaks.
+TEST(DoConvert, EachFailedAllocationOnTheRoadToPlanar) {
+  const int32_t alive = Plivox::LiveObjectCount();
+  const int64_t runs = test::ForEachAllocationFailure([&] {
+    CPelorinBuffer* s = Make(2, 9, 7, 0);
+    if (s == nullptr) return;
+    Paint(s, 30);
+    if (s->QueueConvert(4) != kPelorinOk) {
+      s->Release();
+      return;
+    }
+    const int32_t status = s->Flush();
+    PelorinDesc d;
+    s->GetDesc(&d);
+    if (status == kPelorinOk) {
+      EXPECT_EQ(d.format, 4);
+      EXPECT_EQ(s->BufferSize(), d.width * d.height * 3 / 2);
+    } else {
+      EXPECT_EQ(status, kPelorinOutOfMemory);
+      EXPECT_EQ(d.format, 2);
+      EXPECT_EQ(s->BufferSize(), d.pitch * d.height);
+    }
+    s->Release();
+  });
+  EXPECT_GT(runs, 2);
+  EXPECT_EQ(Plivox::LiveObjectCount(), alive);
 }
 
 }  // namespace
