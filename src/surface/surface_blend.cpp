@@ -48,7 +48,9 @@ void BlendYv12WithMaskC(const PlanarTarget& target, const PlanarSource& overlay,
 void BlendYuy2WithMaskC(uint8_t* target, size_t targetPitch, const uint8_t* overlay,
                         size_t overlayPitch, const MaskedBlendJob& job) {
   for (int32_t r = 0; r < job.height; ++r) {
-    blend_steps::Yuy2MaskedRowTail(target, targetPitch, overlay, overlayPitch, job, r, 0);
+    blend_steps::Yuy2MaskedRowTail(
+        blend_steps::Yuy2MaskedRowAt(target, targetPitch, overlay, overlayPitch, job, r), 0,
+        job.width);
   }
 }
 
@@ -99,8 +101,9 @@ void BlendYv12KeyedC(const KeyedBlendJob& job) {
   int32_t width = job.dr.right - job.dr.left;
   int32_t height = job.dr.bottom - job.dr.top;
   for (int32_t y = 0; y < height; ++y) {
+    const blend_steps::KeyedRow row = blend_steps::KeyedRowAt(job, y);
     for (int32_t x = 0; x < width; ++x) {
-      blend_steps::KeyedPixel p = blend_steps::KeyedPixelAt(job, x, y);
+      blend_steps::KeyedPixel p = blend_steps::KeyedPixelAt(job, row, x);
       if (blend_steps::KeyedPixelIsKey(job, p)) continue;
       blend_steps::KeyedLuma(job, p);
       blend_steps::KeyedChroma(job, p);

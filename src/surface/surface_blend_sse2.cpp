@@ -93,22 +93,19 @@ void BlendYuy2WithMaskSse2(uint8_t* target, size_t targetPitch, const uint8_t* o
                            size_t overlayPitch, const MaskedBlendJob& job) {
   int32_t groups = job.width / 8;
   for (int32_t r = 0; r < job.height; ++r) {
-    uint8_t* t = target + static_cast<size_t>(job.dstTop + r) * targetPitch +
-                 2 * static_cast<size_t>(job.dstLeft);
-    const uint8_t* o = overlay + static_cast<size_t>(job.srcTop + r) * overlayPitch +
-                       2 * static_cast<size_t>(job.srcLeft);
-    const uint8_t* m = job.mask + static_cast<ptrdiff_t>(job.srcTop + r) * job.maskPitch +
-                       static_cast<ptrdiff_t>(job.srcLeft);
+    const blend_steps::Yuy2MaskedRow row =
+        blend_steps::Yuy2MaskedRowAt(target, targetPitch, overlay, overlayPitch, job, r);
     for (int32_t g = 0; g < groups; ++g) {
       size_t x = 8 * static_cast<size_t>(g);
-      PrefetchNext(o + 2 * x);
-      PrefetchNext(m + x);
-      __m128i eight = Load8(m + x);
+      PrefetchNext(row.overlay + 2 * x);
+      PrefetchNext(row.mask + x);
+      __m128i eight = Load8(row.mask + x);
       // Each mask byte weights both bytes of its pixel.
       __m128i weights = _mm_unpacklo_epi8(eight, eight);
-      Store16(t + 2 * x, MixBytes(Load16(o + 2 * x), Load16(t + 2 * x), weights));
+      Store16(row.target + 2 * x,
+              MixBytes(Load16(row.overlay + 2 * x), Load16(row.target + 2 * x), weights));
     }
-    blend_steps::Yuy2MaskedRowTail(target, targetPitch, overlay, overlayPitch, job, r, groups * 8);
+    blend_steps::Yuy2MaskedRowTail(row, groups * 8, job.width);
   }
 }
 
@@ -121,8 +118,9 @@ void BlendYv12KeyedSse2(const KeyedBlendJob& job) {
     // chroma slot per pair of them holds the later pixel's samples.
     blend_steps::KeyedPixel collected[8];
     int32_t count = 0;
+    const blend_steps::KeyedRow row = blend_steps::KeyedRowAt(job, y);
     for (int32_t x = 0; x < width; ++x) {
-      blend_steps::KeyedPixel p = blend_steps::KeyedPixelAt(job, x, y);
+      blend_steps::KeyedPixel p = blend_steps::KeyedPixelAt(job, row, x);
       if (blend_steps::KeyedPixelIsKey(job, p)) continue;
       collected[count++] = p;
       if (count < 8) continue;

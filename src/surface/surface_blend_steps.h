@@ -43,30 +43,31 @@ static inline void Yv12MaskedBlock(const PlanarTarget& t, const PlanarSource& o,
   t1[1] = Mix(o1[1], t1[1], m1[1]);
 }
 
-// Pixels [from, width) of row r of the masked packed loop.
-static inline void Yuy2MaskedRowTail(uint8_t* target, size_t targetPitch, const uint8_t* overlay,
-                                     size_t overlayPitch, const MaskedBlendJob& job, int32_t r,
-                                     int32_t from) {
-  uint8_t* t = target + static_cast<size_t>(job.dstTop + r) * targetPitch +
-               2 * static_cast<size_t>(job.dstLeft);
-  const uint8_t* o = overlay + static_cast<size_t>(job.srcTop + r) * overlayPitch +
-                     2 * static_cast<size_t>(job.srcLeft);
-  const uint8_t* m = job.mask + static_cast<ptrdiff_t>(job.srcTop + r) * job.maskPitch +
-                     static_cast<ptrdiff_t>(job.srcLeft);
-  for (int32_t x = from; x < job.width; ++x) {
-    t[2 * x] = Mix(o[2 * x], t[2 * x], m[x]);
-    t[2 * x + 1] = Mix(o[2 * x + 1], t[2 * x + 1], m[x]);
-  }
+// Where row r of the masked packed loop starts in target, overlay and mask.
+struct Yuy2MaskedRow {
+  uint8_t* target;
+  const uint8_t* overlay;
+  const uint8_t* mask;
+};
+
+static inline Yuy2MaskedRow Yuy2MaskedRowAt(uint8_t* target, size_t targetPitch,
+                                            const uint8_t* overlay, size_t overlayPitch,
+                                            const MaskedBlendJob& job, int32_t r) {
+  return Yuy2MaskedRow{
+      target + static_cast<size_t>(job.dstTop + r) * targetPitch +
+          2 * static_cast<size_t>(job.dstLeft),
+      overlay + static_cast<size_t>(job.srcTop + r) * overlayPitch +
+          2 * static_cast<size_t>(job.srcLeft),
+      job.mask + static_cast<ptrdiff_t>(job.srcTop + r) * job.maskPitch +
+          static_cast<ptrdiff_t>(job.srcLeft)};
 }
 
-// Where a pixel's chroma sample lies: the sample row (top/2 + y/2) and
-// column (left/2 + x/2), kept inside the planes so that an odd last row or
-// column reads its neighbour's sample instead of the bytes past the plane.
-static inline size_t KeyedChromaIndex(int32_t left, int32_t top, int32_t x, int32_t y,
-                                      size_t chromaPitch, int32_t cols, int32_t rows) {
-  int32_t col = std::min(left / 2 + x / 2, cols - 1);
-  int32_t row = std::min(top / 2 + y / 2, rows - 1);
-  return static_cast<size_t>(row) * chromaPitch + static_cast<size_t>(col);
+// Pixels [from, width) of a row of the masked packed loop.
+static inline void Yuy2MaskedRowTail(const Yuy2MaskedRow& row, int32_t from, int32_t width) {
+  for (int32_t x = from; x < width; ++x) {
+    row.target[2 * x] = Mix(row.overlay[2 * x], row.target[2 * x], row.mask[x]);
+    row.target[2 * x + 1] = Mix(row.overlay[2 * x + 1], row.target[2 * x + 1], row.mask[x]);
+  }
 }
 
 // The keyed loop's addresses of pixel (x, y) of dr.
@@ -77,19 +78,36 @@ struct KeyedPixel {
   size_t overlayChroma;
 };
 
-static inline KeyedPixel KeyedPixelAt(const KeyedBlendJob& job, int32_t x, int32_t y) {
+// One row y of dr: where its luma rows start and which chroma rows it reads
+// (top/2 + y/2, kept inside the planes so that an odd last row reads its
+// neighbour's samples instead of the bytes past the plane).
+struct KeyedRow {
+  uint8_t* targetLuma;
+  const uint8_t* overlayLuma;
+  size_t targetChromaRow;
+  size_t overlayChromaRow;
+};
+
+static inline KeyedRow KeyedRowAt(const KeyedBlendJob& job, int32_t y) {
   const PlanarTarget& t = job.target;
   const PlanarSource& o = job.overlay;
-  KeyedPixel p;
-  p.targetLuma = t.luma + static_cast<size_t>(job.dr.top + y) * t.pitch +
-                 static_cast<size_t>(job.dr.left + x);
-  p.overlayLuma = o.luma + static_cast<size_t>(job.sr.top + y) * o.pitch +
-                  static_cast<size_t>(job.sr.left + x);
-  p.targetChroma = KeyedChromaIndex(job.dr.left, job.dr.top, x, y, t.chromaPitch, t.chromaCols,
-                                    t.chromaRows);
-  p.overlayChroma = KeyedChromaIndex(job.sr.left, job.sr.top, x, y, o.chromaPitch, o.chromaCols,
-                                     o.chromaRows);
-  return p;
+  int32_t tRow = std::min(job.dr.top / 2 + y / 2, t.chromaRows - 1);
+  int32_t oRow = std::min(job.sr.top / 2 + y / 2, o.chromaRows - 1);
+  return KeyedRow{
+      t.luma + static_cast<size_t>(job.dr.top + y) * t.pitch + static_cast<size_t>(job.dr.left),
+      o.luma + static_cast<size_t>(job.sr.top + y) * o.pitch + static_cast<size_t>(job.sr.left),
+      static_cast<size_t>(tRow) * t.chromaPitch, static_cast<size_t>(oRow) * o.chromaPitch};
+}
+
+// Pixel x of a row; its chroma column (left/2 + x/2) is kept inside the
+// planes as the row is.
+static inline KeyedPixel KeyedPixelAt(const KeyedBlendJob& job, const KeyedRow& row,
+                                      int32_t x) {
+  int32_t tCol = std::min(job.dr.left / 2 + x / 2, job.target.chromaCols - 1);
+  int32_t oCol = std::min(job.sr.left / 2 + x / 2, job.overlay.chromaCols - 1);
+  return KeyedPixel{row.targetLuma + x, row.overlayLuma + x,
+                    row.targetChromaRow + static_cast<size_t>(tCol),
+                    row.overlayChromaRow + static_cast<size_t>(oCol)};
 }
 
 // True when the overlay pixel matches the key and is left out.

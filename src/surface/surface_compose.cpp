@@ -24,6 +24,11 @@ class Held {
     p_ = p;
   }
   IPelorin* get() const { return p_; }
+  IPelorin* Take() {
+    IPelorin* p = p_;
+    p_ = nullptr;
+    return p;
+  }
   IPelorin** out() {
     Reset(nullptr);
     return &p_;
@@ -79,8 +84,7 @@ bool ClipToTarget(RECT* dr, RECT* sr, int32_t width, int32_t height) {
 // A blank copy of `from`'s kind with the given sides, into which sr of
 // `from` is resampled (nearest for planar 4:2:0 and masks; packed 4:2:2
 // has one resampler). An empty sr leaves the copy black.
-int32_t ScaledCopy(IPelorin* from, const RECT& sr, int32_t width, int32_t height,
-                   IPelorin** out) {
+int32_t ScaledCopy(IPelorin* from, const RECT& sr, int32_t width, int32_t height, Held* out) {
   PelorinDesc d;
   int32_t status = Describe(from, &d);
   if (status < 0) return status;
@@ -113,8 +117,23 @@ int32_t ScaledCopy(IPelorin* from, const RECT& sr, int32_t width, int32_t height
       if (status < 0) return status;
     }
   }
-  *out = copy.get();
-  copy.get()->AddRef();
+  out->Reset(copy.Take());
+  return kPelorinOk;
+}
+
+// When sr and dr differ in size, the overlay (and its mask, when given) are
+// replaced by copies scaled to dr's sides, and sr becomes the whole copy.
+int32_t ScaleToDestination(const RECT& dr, RECT* sr, Held* drawn, Held* mask) {
+  if (Width(dr) == Width(*sr) && Height(dr) == Height(*sr)) return kPelorinOk;
+  Held scaled, scaledMask;
+  int32_t status = ScaledCopy(drawn->get(), *sr, Width(dr), Height(dr), &scaled);
+  if (status >= 0 && mask != nullptr) {
+    status = ScaledCopy(mask->get(), *sr, Width(dr), Height(dr), &scaledMask);
+  }
+  if (status < 0) return status;
+  drawn->Reset(scaled.Take());
+  if (mask != nullptr) mask->Reset(scaledMask.Take());
+  *sr = RECT{0, 0, Width(dr), Height(dr)};
   return kPelorinOk;
 }
 
@@ -138,17 +157,8 @@ int32_t BlendOverlayWithMask(IPelorin* target, IPelorin* overlay) {
   if (status < 0) return status;
   if (IsRectEmpty(&dr)) return kPelorinInvalidArgument;
 
-  if (Width(dr) != Width(sr) || Height(dr) != Height(sr)) {
-    Held scaled, scaledMask;
-    status = ScaledCopy(overlay, sr, Width(dr), Height(dr), scaled.out());
-    if (status >= 0) status = ScaledCopy(mask.get(), sr, Width(dr), Height(dr), scaledMask.out());
-    if (status < 0) return status;
-    drawn.Reset(scaled.get());
-    scaled.get()->AddRef();
-    mask.Reset(scaledMask.get());
-    scaledMask.get()->AddRef();
-    sr = RECT{0, 0, Width(dr), Height(dr)};
-  }
+  status = ScaleToDestination(dr, &sr, &drawn, &mask);
+  if (status < 0) return status;
   if (!ClipToTarget(&dr, &sr, td.width, td.height)) return kPelorinOk;
   if (Width(dr) < 2 || Height(dr) < 2) return kPelorinOk;
 
@@ -207,14 +217,8 @@ int32_t BlendOverlayKeyed(IPelorin* target, IPelorin* overlay) {
   status = BringToFormat(overlay, SurfaceFormatYv12);
   if (status < 0) return status;
 
-  if (Width(dr) != Width(sr) || Height(dr) != Height(sr)) {
-    Held scaled;
-    status = ScaledCopy(overlay, sr, Width(dr), Height(dr), scaled.out());
-    if (status < 0) return status;
-    drawn.Reset(scaled.get());
-    scaled.get()->AddRef();
-    sr = RECT{0, 0, Width(dr), Height(dr)};
-  }
+  status = ScaleToDestination(dr, &sr, &drawn, nullptr);
+  if (status < 0) return status;
   if (!ClipToTarget(&dr, &sr, td.width, td.height)) return kPelorinOk;
   if (Width(dr) < 2 || Height(dr) < 2) return kPelorinOk;
 
