@@ -96,6 +96,46 @@ TEST(BlendYv12WithMask, BothLoopsFollowTheBlockRule) {
   }
 }
 
+TEST(BlendWithMask, ReversedMaskRowsAreWalkedUpward) {
+  // The mask handed over at its last row with a negative pitch: overlay row
+  // r takes mask row rows - 1 - r.
+  const uint32_t w = 21, h = 6, mp = 24;
+  RECT dr = {1, 0, 21, 6}, sr = {0, 0, 20, 6};
+  for (int sse2 = 0; sse2 < 2; ++sse2) {
+    SCOPED_TRACE(sse2 ? "sse2" : "portable");
+    Random random(99);
+    GuardedBuffer mask(mp * h, GuardSide::Before);
+    random.Fill(mask.data(), mask.size());
+    std::vector<uint8_t> flipped(mp * h);
+    for (uint32_t r = 0; r < h; ++r) {
+      std::memcpy(&flipped[r * mp], mask.data() + (h - 1 - r) * mp, mp);
+    }
+    const uint8_t* last = mask.data() + (h - 1) * mp;
+    Planar target(w, h, random), overlay(w, h, random), expected(w, h, random);
+    std::memcpy(expected.bytes.data(), target.bytes.data(), target.bytes.size());
+    PlanarModel(expected, overlay, flipped.data(), mp, dr, sr);
+    BlendYv12WithMask(target.bytes.data(), overlay.bytes.data(), last, w, h, w, h, &dr, &sr, sse2,
+                      -static_cast<int32_t>(mp));
+    EXPECT_EQ(expected.Copy(), target.Copy());
+
+    GuardedBuffer packedT(2 * w * h), packedO(2 * w * h);
+    random.Fill(packedT.data(), packedT.size());
+    random.Fill(packedO.data(), packedO.size());
+    std::vector<uint8_t> want(packedT.data(), packedT.data() + packedT.size());
+    for (uint32_t r = 0; r < h; ++r) {
+      for (uint32_t x = 0; x < 20; ++x) {
+        for (int b = 0; b < 2; ++b) {
+          uint8_t& t = want[r * 2 * w + 2 * (x + 1) + b];
+          t = Weighted(packedO.data()[r * 2 * w + 2 * x + b], t, flipped[r * mp + x]);
+        }
+      }
+    }
+    BlendYuy2WithMask(packedT.data(), packedO.data(), last, w, h, w, h, 2 * w, 2 * w, &dr, &sr,
+                      sse2, -static_cast<int32_t>(mp));
+    EXPECT_EQ(want, std::vector<uint8_t>(packedT.data(), packedT.data() + packedT.size()));
+  }
+}
+
 TEST(BlendYv12WithMask, WorkedMasks) {
   Random random(7);
   for (int sse2 = 0; sse2 < 2; ++sse2) {
