@@ -3,6 +3,8 @@
 #include <emmintrin.h>
 #include <xmmintrin.h>
 
+#include <cstring>
+
 #include "surface/surface_blend.h"
 #include "surface/surface_blend_steps.h"
 
@@ -46,6 +48,47 @@ inline void MixChroma8(uint8_t* t, const uint8_t* o, __m128i weights) {
   __m128i mixed = MixLanes(_mm_unpacklo_epi8(Load8(o), zero), _mm_unpacklo_epi8(Load8(t), zero),
                            weights);
   Store8(t, _mm_packus_epi16(mixed, mixed));
+}
+
+inline __m128i Load4(const uint8_t* p) {
+  int32_t v;
+  std::memcpy(&v, p, 4);
+  return _mm_cvtsi32_si128(v);
+}
+inline void Store4(uint8_t* p, __m128i v) {
+  int32_t lane = _mm_cvtsi128_si32(v);
+  std::memcpy(p, &lane, 4);
+}
+
+// True when none of the eight overlay luma bytes at p can match the key, so
+// all eight pass the key test whatever their chroma.
+inline bool NoLumaMatchesKey(const uint8_t* p, int32_t keyY) {
+  if (keyY < 0 || keyY > 255) return true;
+  __m128i eq = _mm_cmpeq_epi8(Load8(p), _mm_set1_epi8(static_cast<char>(keyY)));
+  return (_mm_movemask_epi8(eq) & 0xff) == 0;
+}
+
+// Eight passing pixels x .. x + 7 of a row as one group: their luma, and the
+// chroma of pixels x + 1, x + 3, x + 5, x + 7, four neighbouring samples of
+// each plane.
+inline void KeyedGroupOfEight(const KeyedBlendJob& job, const blend_steps::KeyedRow& row,
+                              int32_t x, size_t targetColumn, size_t overlayColumn,
+                              __m128i weight) {
+  const __m128i zero = _mm_setzero_si128();
+  uint8_t* tl = row.targetLuma + x;
+  __m128i luma = MixLanes(_mm_unpacklo_epi8(Load8(row.overlayLuma + x), zero),
+                          _mm_unpacklo_epi8(Load8(tl), zero), weight);
+  Store8(tl, _mm_packus_epi16(luma, luma));
+  uint8_t* t1 = job.target.first + row.targetChromaRow + targetColumn;
+  uint8_t* t2 = job.target.second + row.targetChromaRow + targetColumn;
+  const uint8_t* o1 = job.overlay.first + row.overlayChromaRow + overlayColumn;
+  const uint8_t* o2 = job.overlay.second + row.overlayChromaRow + overlayColumn;
+  __m128i chroma = MixLanes(_mm_unpacklo_epi8(_mm_unpacklo_epi32(Load4(o1), Load4(o2)), zero),
+                            _mm_unpacklo_epi8(_mm_unpacklo_epi32(Load4(t1), Load4(t2)), zero),
+                            weight);
+  chroma = _mm_packus_epi16(chroma, chroma);
+  Store4(t1, chroma);
+  Store4(t2, _mm_srli_si128(chroma, 4));
 }
 
 }  // namespace
@@ -120,6 +163,19 @@ void BlendYv12KeyedSse2(const KeyedBlendJob& job) {
     int32_t count = 0;
     const blend_steps::KeyedRow row = blend_steps::KeyedRowAt(job, y);
     for (int32_t x = 0; x < width; ++x) {
+      if (count == 0 && x + 8 <= width) {
+        // Eight pixels in a row that all pass make a group by themselves;
+        // their slots' samples lie side by side unless the plane's edge
+        // holds them back.
+        const int32_t tc = job.dr.left / 2 + (x + 1) / 2, oc = job.sr.left / 2 + (x + 1) / 2;
+        if (tc + 3 < job.target.chromaCols && oc + 3 < job.overlay.chromaCols &&
+            NoLumaMatchesKey(row.overlayLuma + x, job.key.y)) {
+          KeyedGroupOfEight(job, row, x, static_cast<size_t>(tc), static_cast<size_t>(oc),
+                            weight);
+          x += 7;
+          continue;
+        }
+      }
       blend_steps::KeyedPixel p = blend_steps::KeyedPixelAt(job, row, x);
       if (blend_steps::KeyedPixelIsKey(job, p)) continue;
       collected[count++] = p;

@@ -336,6 +336,8 @@ TEST(BlendYv12Keyed, Sse2LoopGathersDrawnPixelsInEights) {
   } cases[] = {
       {"no keyed pixel", 40, 6, 40, 6, {0, 0, 40, 6}, {0, 0, 40, 6}, {}},
       {"holes and tails", 41, 9, 37, 9, {2, 1, 37, 9}, {1, 0, 36, 8}, {{3, 0}, {4, 2}, {20, 5}}},
+      {"samples held at the planes' edges", 33, 7, 33, 7, {0, 0, 33, 7}, {0, 0, 33, 7}, {}},
+      {"odd origins", 40, 8, 40, 8, {3, 1, 38, 8}, {5, 0, 40, 7}, {{9, 2}}},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.name);
