@@ -8,6 +8,8 @@
 #include "../surface_fixtures.h"
 #include "support/failing_alloc.h"
 #include "support/guarded_buffer.h"
+#include "pixel/core/cpu_features.h"
+#include "surface/surface_blend.h"
 #include "surface/surface_compose.h"
 
 namespace {
@@ -349,6 +351,53 @@ TEST(Compose, FailedAllocationsLeaveTheSurfaceAsItWas) {
   o->Release();
   s->Release();
   EXPECT_EQ(before, Plivox::LiveObjectCount());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(BlendUsesSse2, OnlyTheSse2BitChoosesTheSse2Loops) {
+  EXPECT_EQ(0, pelorin::BlendUsesSse2(0));
+  EXPECT_EQ(0, pelorin::BlendUsesSse2(pelorin::CpuFeatureMmx | pelorin::CpuFeatureSse));
+  EXPECT_EQ(1, pelorin::BlendUsesSse2(pelorin::CpuFeatureMmx | pelorin::CpuFeatureSse2));
+}
+
+// Masked composition gives the same bytes whichever loops the feature word
+// picks; the keyed one the same luma.
+TEST(Compose, FeatureWordsGiveTheSameMaskedPictureAndKeyedLuma) {
+  const uint32_t saved = pelorin::g_cpuFeatures;
+  std::vector<uint8_t> results[2];
+  for (int pass = 0; pass < 2; ++pass) {
+    pelorin::g_cpuFeatures = pass ? pelorin::CpuFeatureMmx | pelorin::CpuFeatureSse2 : 0;
+    CPelorinBuffer* s = RandomPlanar(48, 16, 8);
+    s->SetComposeInPlace(1);
+    CPelorinBuffer* masked = RandomPlanar(40, 12, 9);
+    CPelorinBuffer* m = MakeSurface(Desc(SurfaceFormatGray8, 40, 12));
+    pelorin::test::Random random(10);
+    random.Fill(m->Buffer(), static_cast<size_t>(m->BufferSize()));
+    masked->SetAlphaMask(m);
+    Place(masked, {1, 1, 37, 11}, {4, 2, 40, 12});
+    CPelorinBuffer* keyed = RandomPlanar(40, 12, 11);
+    keyed->SetTransparency(90);
+    Place(keyed, {0, 0, 40, 12}, {6, 4, 46, 16});
+    s->AddOverlay(masked);
+    IPelorin* out = nullptr;
+    ASSERT_EQ(kPelorinOk, s->Compose(&out));
+    out->Release();
+    results[pass] = Bytes(s);
+    s->AddOverlay(keyed);
+    ASSERT_EQ(kPelorinOk, s->Compose(&out));
+    out->Release();
+    std::vector<uint8_t> after = Bytes(s);
+    results[pass].insert(results[pass].end(), after.begin(), after.begin() + 48 * 16);
+    m->Release();
+    masked->Release();
+    keyed->Release();
+    s->Release();
+  }
+  pelorin::g_cpuFeatures = saved;
+  EXPECT_EQ(results[0], results[1]);
 }
 
 }  // namespace
