@@ -307,3 +307,58 @@ TEST(RotationGlue, NullBuffersAndRefusedHeadersLeaveTheDestination) {
 }
 
 }  // namespace
+
+namespace {
+
+// The kit on its own: a header over caller pixels, the relation
+// x' = x cos t + y sin t + xShift, y' = -x sin t + y cos t + yShift.
+struct KitImage {
+  std::vector<uint8_t> pixels;
+  IplImageHeader* header;
+  KitImage(int32_t w, int32_t h, int32_t channels, uint8_t fill) : pixels(w * h * channels, fill) {
+    header = iplCreateImageHeader(channels, 0, 8, "GRAY", "GRAY", 0, 0, 4, w, h, nullptr, nullptr,
+                                  nullptr, nullptr);
+    header->widthStep = w * channels;
+    header->imageData = header->imageDataOrigin = pixels.data();
+  }
+  ~KitImage() {
+    header->imageData = header->imageDataOrigin = nullptr;
+    EXPECT_EQ(0, ReleaseImageHeader(header));
+  }
+};
+
+TEST(ImageKit, RotationMeetsItsRelationAndKeepsUncoveredPixels) {
+  KitImage src(4, 3, 1, 0), dst(6, 4, 1, 99);
+  for (size_t i = 0; i < src.pixels.size(); ++i) src.pixels[i] = static_cast<uint8_t>(i + 1);
+  // No turn, shifted by (2, 1): dst(x + 2, y + 1) = src(x, y), the rest kept.
+  iplRotate(src.header, dst.header, 0.0, 2.0, 1.0, IPL_INTER_NN);
+  for (int32_t y = 0; y < 4; ++y) {
+    for (int32_t x = 0; x < 6; ++x) {
+      bool covered = x >= 2 && y >= 1;
+      uint8_t want = covered ? src.pixels[(y - 1) * 4 + (x - 2)] : 99;
+      EXPECT_EQ(want, dst.pixels[y * 6 + x]) << x << "," << y;
+    }
+  }
+  // A quarter turn about the centre of a square maps it onto itself:
+  // (x, y) goes to (y, 3 - x) under t = 90.
+  KitImage square(4, 4, 1, 0), turned(4, 4, 1, 0);
+  for (size_t i = 0; i < 16; ++i) square.pixels[i] = static_cast<uint8_t>(i + 1);
+  double xs = 0, ys = 0;
+  AddRotationCentreShift(1.5, 1.5, 90.0, &xs, &ys);
+  iplRotate(square.header, turned.header, 90.0, xs, ys, IPL_INTER_NN | IPL_SMOOTH_EDGE);
+  for (int32_t y = 0; y < 4; ++y) {
+    for (int32_t x = 0; x < 4; ++x) {
+      EXPECT_EQ(square.pixels[y * 4 + x], turned.pixels[(3 - x) * 4 + y]) << x << "," << y;
+    }
+  }
+  // Images that differ in channels are not turned; a header still holding
+  // pixels is not released.
+  KitImage rgb(4, 4, 3, 7);
+  iplRotate(square.header, rgb.header, 0.0, 0.0, 0.0, IPL_INTER_NN);
+  for (uint8_t b : rgb.pixels) EXPECT_EQ(7, b);
+  EXPECT_NE(0, ReleaseImageHeader(square.header));
+  EXPECT_EQ(nullptr, iplCreateImageHeader(1, 0, 8, "GRAY", "GRAY", 0, 0, 4, 0, 4, nullptr,
+                                          nullptr, nullptr, nullptr));
+}
+
+}  // namespace
