@@ -21,7 +21,8 @@ PlanarView<Byte> PlanarViewFor(Byte* bits, uint32_t pitch, uint32_t height) {
                           planes.chromaRows};
 }
 
-MaskedBlendJob MaskedJobFor(const uint8_t* mask, ptrdiff_t maskPitch, const RECT* dr, const RECT* sr) {
+MaskedBlendJob MaskedJobFor(const uint8_t* mask, ptrdiff_t maskPitch, const RECT* dr,
+                            const RECT* sr) {
   return MaskedBlendJob{dr->left, dr->top, sr->left, sr->top, dr->right - dr->left,
                         dr->bottom - dr->top, maskPitch, mask};
 }
@@ -60,7 +61,8 @@ int32_t BlendYv12WithMask(uint8_t* target, const uint8_t* overlay, const uint8_t
                           int32_t maskPitch) {
   PlanarTarget t = PlanarTargetFor(target, targetPitch, targetHeight);
   PlanarSource o = PlanarSourceFor(overlay, overlayPitch, overlayHeight);
-  MaskedBlendJob job = MaskedJobFor(mask, maskPitch ? maskPitch : static_cast<ptrdiff_t>(overlayPitch), dr, sr);
+  const ptrdiff_t maskStep = maskPitch ? maskPitch : static_cast<ptrdiff_t>(overlayPitch);
+  MaskedBlendJob job = MaskedJobFor(mask, maskStep, dr, sr);
   if (useSse2) {
     BlendYv12WithMaskSse2(t, o, job);
   } else {
@@ -74,7 +76,8 @@ int32_t BlendYuy2WithMask(uint8_t* target, const uint8_t* overlay, const uint8_t
                           uint32_t overlayWidth, uint32_t /*overlayHeight*/,
                           uint32_t targetPitch, uint32_t overlayPitch, const RECT* dr,
                           const RECT* sr, int useSse2, int32_t maskPitch) {
-  MaskedBlendJob job = MaskedJobFor(mask, maskPitch ? maskPitch : static_cast<ptrdiff_t>(overlayWidth), dr, sr);
+  const ptrdiff_t maskStep = maskPitch ? maskPitch : static_cast<ptrdiff_t>(overlayWidth);
+  MaskedBlendJob job = MaskedJobFor(mask, maskStep, dr, sr);
   if (useSse2) {
     BlendYuy2WithMaskSse2(target, targetPitch, overlay, overlayPitch, job);
   } else {

@@ -76,13 +76,21 @@ class HeaderSet {
 }  // namespace
 
 IplImageHeader* CreateIplHeaderForBits(int32_t width, int32_t height, uint32_t bitCount) {
+  struct Shape {
+    int32_t channels, depth;
+    const char* model;
+    const char* order;
+  };
+  Shape shape;
   switch (bitCount) {
-    case 1: return iplCreateImageHeader(1, 0, 1, "GRAY", "GRAY", 0, 0, 4, width, height, nullptr, nullptr, nullptr, nullptr);
-    case 8: return iplCreateImageHeader(1, 0, 8, "GRAY", "GRAY", 0, 0, 4, width, height, nullptr, nullptr, nullptr, nullptr);
-    case 24: return iplCreateImageHeader(3, 0, 8, "RGB", "BGR", 0, 0, 4, width, height, nullptr, nullptr, nullptr, nullptr);
-    case 32: return iplCreateImageHeader(4, 0, 8, "RGBA", "BGRA", 0, 0, 4, width, height, nullptr, nullptr, nullptr, nullptr);
+    case 1: shape = {1, 1, "GRAY", "GRAY"}; break;
+    case 8: shape = {1, 8, "GRAY", "GRAY"}; break;
+    case 24: shape = {3, 8, "RGB", "BGR"}; break;
+    case 32: shape = {4, 8, "RGBA", "BGRA"}; break;
     default: return nullptr;
   }
+  return iplCreateImageHeader(shape.channels, 0, shape.depth, shape.model, shape.order, 0, 0, 4,
+                              width, height, nullptr, nullptr, nullptr, nullptr);
 }
 
 void FreeIplHeader(IplImageHeader* header) { ReleaseImageHeader(header); }
