@@ -13,9 +13,10 @@ std::atomic<int32_t> g_liveHeaders{0};
 // Degrees to radians with the pi the surfaces size their canvases with.
 constexpr double kPi = 3.14159;
 
+// Up to four characters, not terminated when all four are used.
 void CopyTag(char (&out)[4], const char* tag) {
   std::memset(out, 0, sizeof out);
-  if (tag) std::strncpy(out, tag, sizeof out);
+  for (size_t i = 0; tag != nullptr && i < sizeof out && tag[i] != '\0'; ++i) out[i] = tag[i];
 }
 
 int64_t BytesPerPixel(const IplImageHeader* h) { return h->nChannels * (h->depth / 8); }

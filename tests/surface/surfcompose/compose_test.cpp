@@ -88,7 +88,9 @@ TEST(Compose, InPlaceDrawsOnTheSurfaceOtherwiseOnAClone) {
     EXPECT_EQ(0, s->GetOverlayCount());
     auto* composed = static_cast<CPelorinBuffer*>(out);
     EXPECT_EQ(inPlace != 0, out == static_cast<IPelorin*>(s));
-    if (!inPlace) EXPECT_EQ(original, Bytes(s));
+    if (!inPlace) {
+      EXPECT_EQ(original, Bytes(s));
+    }
     // Transparency 0 and no key: dr takes the overlay, luma exactly.
     for (int32_t y = 0; y < 8; ++y) {
       for (int32_t x = 0; x < 16; ++x) {
