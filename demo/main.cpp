@@ -1,12 +1,17 @@
 // A host of the library: loads it as a shared object, asks for the builder
 // through the one export, imports a picture as a global-memory bitmap,
-// copies its pixels out in both row orders, exports it again and writes the
-// export as a BMP file.
+// copies its pixels out in both row orders and exports it again; then runs
+// the main job: a queued conversion to planar 4:2:0 and a letterboxed
+// resize copied straight into host memory, a turn by 90 and by 30 degrees,
+// and a composition with an overlay drawn through its alpha mask and one
+// drawn through a colour key. Every result is written as a BMP file and
+// every step's time is printed.
 //
 //   pelorin_demo [picture.bmp] [-o output folder or .bmp file]
 //
 // Without a picture it uses a built-in test picture; the default output
-// folder is out/ under the current directory.
+// folder is out/ under the current directory. With a .bmp output only the
+// export of the imported picture is written there.
 #include <dlfcn.h>
 #include <sys/stat.h>
 
@@ -19,6 +24,7 @@
 #include "pelorin/pelorin.h"
 #include "pixel/core/cpu_features.h"
 #include "plxwin/plxwin.h"
+#include "main_job.h"
 #include "test_picture.h"
 
 namespace {
@@ -273,6 +279,10 @@ int main(int argc, char** argv) {
     }
     std::printf("wrote %s (%.3f ms)\n", outputPath.c_str(), MillisecondsSince(start));
     exitCode = 0;
+    if (!EndsWith(output, ".bmp")) {
+      const std::string stem = output + "/" + (input.empty() ? "test_picture" : StemOf(input));
+      exitCode = demo::RunMainJob(builder, surface, stem, WriteBmpFile) ? 0 : 1;
+    }
   }
 
 done:

@@ -1,7 +1,11 @@
 #include "surface/buffer_layout.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
+#include <new>
+
+#include "surface/copy_fast.h"
 
 int32_t SurfaceBytesPerPixel(int32_t format) {
   switch (format) {
@@ -77,4 +81,41 @@ void FillBlack(uint8_t* buffer, int32_t format, int32_t width, int32_t height, i
       std::memset(buffer, 0, total);
       break;
   }
+}
+
+void CopySurfaceRows(uint8_t* dst, int32_t dstStride, const uint8_t* src, int32_t srcPitch,
+                     int32_t format, int32_t height, bool reverse, bool exchangeChroma) {
+  if (dst == nullptr || src == nullptr || height < 1) return;
+  const auto rowBytes = static_cast<uint32_t>(std::max(std::min(srcPitch, dstStride), 0));
+  pelorin::CopyRowsFast(dst, dstStride, src, srcPitch, rowBytes, height, reverse);
+  // A planar image of one row has no chroma rows to copy.
+  if (format != SurfaceFormatYv12 || height < 2) return;
+  const PlanarPlanes<const uint8_t> from = PlanarPlanesOf(src, srcPitch, height);
+  const PlanarPlanes<uint8_t> to = PlanarMemoryPlanesOf(dst, dstStride, height);
+  const uint8_t* first = exchangeChroma ? from.secondChroma : from.firstChroma;
+  const uint8_t* second = exchangeChroma ? from.firstChroma : from.secondChroma;
+  pelorin::CopyRowsFast(to.firstChroma, to.chromaPitch, first, from.chromaPitch, rowBytes / 2,
+                        from.chromaRows, reverse);
+  pelorin::CopyRowsFast(to.secondChroma, to.chromaPitch, second, from.chromaPitch, rowBytes / 2,
+                        from.chromaRows, reverse);
+}
+
+int64_t NaturalPitch(int32_t format, int64_t width) {
+  switch (format) {
+    case SurfaceFormatYv12: return width;
+    case SurfaceFormatYuy2: return 2 * width;
+    default: return ((SurfaceBitCount(format) * width + 31) / 32) * 4;
+  }
+}
+
+uint8_t* NewBlackBuffer(int32_t format, int32_t width, int32_t height, int64_t pitch,
+                        int32_t* size) {
+  *size = 0;
+  int32_t bytes = 0;
+  if (CheckedBufferSize(format, width, height, pitch, &bytes) < 0) return nullptr;
+  auto* buffer = new (std::nothrow) uint8_t[static_cast<size_t>(bytes)];
+  if (buffer == nullptr) return nullptr;
+  FillBlack(buffer, format, width, height, static_cast<int32_t>(pitch), bytes);
+  *size = bytes;
+  return buffer;
 }

@@ -42,3 +42,80 @@ struct PlanarLayout {
   int32_t chromaRows;
 };
 PlanarLayout PlanarLayoutFor(int32_t width, int32_t height);
+
+// The planes of a planar 4:2:0 image in one block at `pitch`: the luma
+// plane of pitch x height bytes, then two chroma planes of height/2 rows
+// pitch/2 bytes apart, the first (V in the surface's order) right after the
+// luma plane. In a surface's own buffer (pitch = width) the second starts
+// (pitch x height)/4 bytes after the first; in caller memory it follows the
+// first plane's last row, so the three planes fill stride x height plus two
+// chroma planes exactly. The two agree for even pitches and heights.
+template <typename Byte>
+struct PlanarPlanes {
+  Byte* luma;
+  Byte* firstChroma;
+  Byte* secondChroma;
+  int32_t chromaPitch;
+  int32_t chromaRows;
+};
+template <typename Byte>
+PlanarPlanes<Byte> PlanarPlanesOf(Byte* buffer, int32_t pitch, int32_t height) {
+  const ptrdiff_t luma = static_cast<ptrdiff_t>(pitch) * height;
+  return PlanarPlanes<Byte>{buffer, buffer + luma, buffer + luma + luma / 4, pitch / 2,
+                            height / 2};
+}
+template <typename Byte>
+PlanarPlanes<Byte> PlanarMemoryPlanesOf(Byte* memory, int32_t stride, int32_t height) {
+  PlanarPlanes<Byte> planes = PlanarPlanesOf(memory, stride, height);
+  planes.secondChroma =
+      planes.firstChroma + static_cast<ptrdiff_t>(planes.chromaRows) * planes.chromaPitch;
+  return planes;
+}
+// Whether caller memory at this stride lays planes where a surface would.
+inline bool PlanarLayoutsAgree(int32_t stride, int32_t height) {
+  return ((stride | height) & 1) == 0;
+}
+
+// Lays an image of `format` from a surface-laid buffer into caller memory
+// of the same format: rows cut to the smaller of the two pitches, reversed
+// when `reverse` is set; a planar image's chroma planes go where caller
+// memory holds them, in the opposite order when `exchangeChroma` is set
+// (the I420 order).
+void CopySurfaceRows(uint8_t* dst, int32_t dstStride, const uint8_t* src, int32_t srcPitch,
+                     int32_t format, int32_t height, bool reverse, bool exchangeChroma);
+
+// The pitch a buffer the surface makes for itself gets: RGB and masks
+// padded to 4 bytes, planar 4:2:0 its width, YUY2 two bytes a pixel.
+// 64-bit, so an overflowing width shows as a pitch CheckedBufferSize refuses.
+int64_t NaturalPitch(int32_t format, int64_t width);
+
+// A new buffer of the checked size for format, sides and pitch, already
+// black for its format; nullptr when the size is refused or memory is out.
+uint8_t* NewBlackBuffer(int32_t format, int32_t width, int32_t height, int64_t pitch,
+                        int32_t* size);
+
+// Writes a result into caller memory of `stride` bytes a row. write(dst,
+// pitch) produces the image laid as a surface lays it; when the stride is
+// below the result's row, the rows must be turned over (`reverse`), or the
+// planar layouts differ, it goes through a black scratch
+// image whose rows are then laid in (cut to the stride, as copy-out cuts
+// them), so nothing lands past stride x rows. kPelorinOutOfMemory when the
+// scratch image cannot be made.
+template <typename Write>
+int32_t WriteIntoMemory(int32_t format, int32_t width, int32_t height, uint8_t* bits,
+                        int32_t stride, bool reverse, Write&& write) {
+  if (!reverse && stride >= SurfaceRowBytes(format, width) &&
+      (format != SurfaceFormatYv12 || PlanarLayoutsAgree(stride, height))) {
+    write(bits, stride);
+    return kPelorinOk;
+  }
+  const int64_t pitch = NaturalPitch(format, width);
+  int32_t size = 0;
+  uint8_t* scratch = NewBlackBuffer(format, width, height, pitch, &size);
+  if (scratch == nullptr) return kPelorinOutOfMemory;
+  write(scratch, static_cast<int32_t>(pitch));
+  CopySurfaceRows(bits, stride, scratch, static_cast<int32_t>(pitch), format, height, reverse,
+                  false);
+  delete[] scratch;
+  return kPelorinOk;
+}

@@ -16,6 +16,7 @@ CPelorin::~CPelorin() {
     mask_->Release();
     mask_ = nullptr;
   }
+  ReleaseOverlays();
 }
 
 int32_t CPelorin::NonDelegatingQueryInterface(const GUID* iid, void** out) {

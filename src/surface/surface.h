@@ -101,6 +101,8 @@ class CPelorin : public Plivox::PlxObject<IPelorin> {
   void SetOutputTarget(uint8_t* bits, int32_t stride, int32_t topDown);
   void ClearOutputTarget();
   const OutputTarget& Target() const { return target_; }
+  // Lets an operation work on the surface itself while the target waits.
+  void SetTargetActive(int32_t active) { target_.active = active; }
 
   PelorinDesc desc_;
   uint32_t bufferFlags_ = 0;
@@ -111,6 +113,12 @@ class CPelorin : public Plivox::PlxObject<IPelorin> {
   RECT destRect_ = {0, 0, 0, 0};
   RECT sourceRect_ = {0, 0, 0, 0};
   IPelorin* mask_ = nullptr;
+  // The overlays in drawing order; each entry holds one reference.
+  IPelorin** overlays_ = nullptr;
+  int32_t overlayCount_ = 0;
+  int32_t overlayCapacity_ = 0;
+  // Releases every overlay and empties the list.
+  void ReleaseOverlays();
 
  private:
   struct PendingNode {

@@ -28,6 +28,13 @@ int32_t CPelorinBuffer::FreeBuffer() {
   return 1;
 }
 
+void CPelorinBuffer::InstallBuffer(uint8_t* buffer, int32_t size) {
+  FreeBuffer();
+  buffer_ = buffer;
+  bufferSize_ = size;
+  bufferFlags_ = 1;
+}
+
 int32_t CPelorinBuffer::GetBuffer(void** bits) {
   if (bits == nullptr) return kPelorinInvalidArgument;
   int32_t status = FlushPending(false);
@@ -47,22 +54,8 @@ int32_t CPelorinBuffer::CopyToMemory(void* dst, int32_t stride, int32_t topDown)
 
 void CPelorinBuffer::WritePixels(uint8_t* dst, int32_t dstStride, int32_t topDown) {
   if (buffer_ == nullptr || dst == nullptr) return;
-  const int32_t height = desc_.height;
-  const int32_t pitch = desc_.pitch;
-  const auto rowBytes = static_cast<uint32_t>(std::max(std::min(pitch, dstStride), 0));
-  const bool reverse = (topDown != 0) != (desc_.topDown != 0);
-  CopyRowsFast(dst, dstStride, buffer_, pitch, rowBytes, height, reverse);
-  if (desc_.format != SurfaceFormatYv12 || height < 2) return;
-
-  const PlanarLayout layout = PlanarLayoutFor(desc_.width, height);
-  const uint32_t halfRow = rowBytes / 2;
-  const ptrdiff_t dstChromaStride = dstStride / 2;
-  uint8_t* dstV = dst + static_cast<ptrdiff_t>(height) * dstStride;
-  uint8_t* dstU = dstV + static_cast<ptrdiff_t>(layout.chromaRows) * dstChromaStride;
-  CopyRowsFast(dstV, dstChromaStride, buffer_ + layout.firstChroma, pitch / 2, halfRow,
-               layout.chromaRows, reverse);
-  CopyRowsFast(dstU, dstChromaStride, buffer_ + layout.secondChroma, pitch / 2, halfRow,
-               layout.chromaRows, reverse);
+  CopySurfaceRows(dst, dstStride, buffer_, desc_.pitch, desc_.format, desc_.height,
+                  (topDown != 0) != (desc_.topDown != 0), false);
 }
 
 int32_t CreateBlankBuffer(const PelorinDesc* desc, int32_t* bufferSize, CPelorinBuffer** out) {

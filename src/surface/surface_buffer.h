@@ -53,6 +53,15 @@ class CPelorinBuffer : public CPelorin {
   // (no mask, no queue), holding one reference.
   virtual int32_t CreateScratchCopy(CPelorinBuffer** out);
 
+  // Replaces the pixels with a new buffer of `size` bytes that this surface
+  // owns from now on; the old one is freed when it was owned.
+  void InstallBuffer(uint8_t* buffer, int32_t size);
+  // A format 3 mask holding 255 - alpha of this RGB32 surface, in picture
+  // row order; *out is left untouched when none can be made.
+  void CreateMaskFromAlpha(IPelorin** out);
+  // The blit once the source is known not to be this surface.
+  int32_t BlitFromSource(const RECT* dstRect, IPelorin* src, const RECT* srcRect, int32_t mode);
+
  private:
   int32_t ExportGlobalBitmap(void** handle, int32_t* created);
   int32_t ExportDirectDrawSurface(void** handle, int32_t* created);

@@ -1,12 +1,351 @@
 // Overlays and composition.
+#include "surface/surface_compose.h"
+
+#include <algorithm>
+#include <new>
+
+#include "pixel/core/cpu_features.h"
+#include "plxwin/plxwin.h"
+#include "surface/surface_blend.h"
 #include "surface/surface_buffer.h"
+#include "surface/surface_stretch.h"
 
-// Overlays arrive with composition; until then a surface keeps none.
-int32_t CPelorin::GetOverlayCount() { return 0; }
-int32_t CPelorin::AddOverlay(IPelorin*) { return kPelorinNotSupported; }
-int32_t CPelorin::RemoveOverlay(int32_t) { return kPelorinNotSupported; }
-int32_t CPelorin::MoveOverlay(IPelorin*, int32_t) { return kPelorinNotSupported; }
-int32_t CPelorin::FindOverlay(IPelorin*) { return -1; }
-IPelorin* CPelorin::GetOverlay(int32_t) { return nullptr; }
+namespace {
 
-int32_t CPelorinBuffer::Compose(IPelorin**) { return kPelorinNotSupported; }
+// One reference, released when the holder goes.
+class Held {
+ public:
+  explicit Held(IPelorin* p = nullptr) : p_(p) {}
+  ~Held() { Reset(nullptr); }
+  Held(const Held&) = delete;
+  Held& operator=(const Held&) = delete;
+  void Reset(IPelorin* p) {
+    if (p_ != nullptr) p_->Release();
+    p_ = p;
+  }
+  IPelorin* get() const { return p_; }
+  IPelorin* Take() {
+    IPelorin* p = p_;
+    p_ = nullptr;
+    return p;
+  }
+  IPelorin** out() {
+    Reset(nullptr);
+    return &p_;
+  }
+
+ private:
+  IPelorin* p_;
+};
+
+int32_t Describe(IPelorin* s, PelorinDesc* d) {
+  *d = PelorinDesc{};
+  d->cbSize = sizeof(PelorinDesc);
+  return s->GetDesc(d);
+}
+
+int32_t Width(const RECT& r) { return r.right - r.left; }
+int32_t Height(const RECT& r) { return r.bottom - r.top; }
+
+bool Inside(const RECT& r, int32_t width, int32_t height) {
+  return r.left >= 0 && r.top >= 0 && r.right >= r.left && r.bottom >= r.top &&
+         r.right <= width && r.bottom <= height;
+}
+
+// Brings a surface to `format` for good; kPelorinOverlayFormat when its
+// conversion does not get there.
+int32_t BringToFormat(IPelorin* s, int32_t format) {
+  PelorinDesc d;
+  int32_t status = Describe(s, &d);
+  if (status < 0) return status;
+  if (d.format == format) return kPelorinOk;
+  status = s->QueueConvert(format);
+  if (status >= 0) status = s->Flush();
+  if (status < 0) return status;
+  status = Describe(s, &d);
+  if (status < 0) return status;
+  return d.format == format ? kPelorinOk : kPelorinOverlayFormat;
+}
+
+// Cuts dr to the target and sr by the same amounts, so the pixels that
+// still land keep their source; false when nothing of dr is on the target.
+bool ClipToTarget(RECT* dr, RECT* sr, int32_t width, int32_t height) {
+  RECT cut = {std::max(dr->left, 0), std::max(dr->top, 0), std::min(dr->right, width),
+              std::min(dr->bottom, height)};
+  if (cut.right <= cut.left || cut.bottom <= cut.top) return false;
+  sr->left += cut.left - dr->left;
+  sr->top += cut.top - dr->top;
+  sr->right = sr->left + Width(cut);
+  sr->bottom = sr->top + Height(cut);
+  *dr = cut;
+  return true;
+}
+
+// A blank copy of `from`'s kind with the given sides, into which sr of
+// `from` is resampled (nearest for planar 4:2:0 and masks; packed 4:2:2
+// has one resampler). An empty sr leaves the copy black.
+int32_t ScaledCopy(IPelorin* from, const RECT& sr, int32_t width, int32_t height, Held* out) {
+  PelorinDesc d;
+  int32_t status = Describe(from, &d);
+  if (status < 0) return status;
+  d.width = width;
+  d.height = height;
+  switch (d.format) {
+    case SurfaceFormatYv12: d.pitch = width; break;
+    case SurfaceFormatYuy2: d.pitch = 2 * width; break;
+    default: d.pitch = ((width * 8 + 31) / 32) * 4; break;
+  }
+  d.contentRect = RECT{0, 0, 0, 0};
+  Held copy;
+  status = CreateBlankSurface(&d, nullptr, copy.out());
+  if (status < 0) return status;
+  if (!IsRectEmpty(&sr)) {
+    if (d.format == SurfaceFormatYuy2) {
+      void* src = nullptr;
+      void* dst = nullptr;
+      PelorinDesc sd;
+      status = from->GetBuffer(&src);
+      if (status >= 0) status = copy.get()->GetBuffer(&dst);
+      if (status >= 0) status = Describe(from, &sd);
+      if (status < 0) return status;
+      if (!Inside(sr, sd.width, sd.height)) return kPelorinInvalidArgument;
+      pelorin::StretchRectYuy2(static_cast<const uint8_t*>(src), sd.width, sd.height, sd.pitch,
+                               &sr, static_cast<uint8_t*>(dst), width, height, d.pitch, nullptr,
+                               0, ResizeNearest, 0);
+    } else {
+      status = copy.get()->BlitFrom(nullptr, from, &sr, ResizeNearest);
+      if (status < 0) return status;
+    }
+  }
+  out->Reset(copy.Take());
+  return kPelorinOk;
+}
+
+// When sr and dr differ in size, the overlay (and its mask, when given) are
+// replaced by copies scaled to dr's sides, and sr becomes the whole copy.
+int32_t ScaleToDestination(const RECT& dr, RECT* sr, Held* drawn, Held* mask) {
+  if (Width(dr) == Width(*sr) && Height(dr) == Height(*sr)) return kPelorinOk;
+  Held scaled, scaledMask;
+  int32_t status = ScaledCopy(drawn->get(), *sr, Width(dr), Height(dr), &scaled);
+  if (status >= 0 && mask != nullptr) {
+    status = ScaledCopy(mask->get(), *sr, Width(dr), Height(dr), &scaledMask);
+  }
+  if (status < 0) return status;
+  drawn->Reset(scaled.Take());
+  if (mask != nullptr) mask->Reset(scaledMask.Take());
+  *sr = RECT{0, 0, Width(dr), Height(dr)};
+  return kPelorinOk;
+}
+
+}  // namespace
+
+int32_t BlendOverlayWithMask(IPelorin* target, IPelorin* overlay) {
+  Held drawn(overlay);
+  if (target == nullptr || overlay == nullptr) return kPelorinInvalidArgument;
+  Held mask;
+  if (overlay->GetAlphaMask(mask.out()) < 0 || mask.get() == nullptr) return kPelorinFail;
+  RECT dr = {}, sr = {};
+  overlay->GetDestRect(&dr);
+  overlay->GetSourceRect(&sr);
+  PelorinDesc td;
+  int32_t status = Describe(target, &td);
+  if (status < 0) return status;
+  if (td.format != SurfaceFormatYv12 && td.format != SurfaceFormatYuy2) {
+    return kPelorinOverlayFormat;
+  }
+  status = BringToFormat(overlay, td.format);
+  if (status < 0) return status;
+  if (IsRectEmpty(&dr)) return kPelorinInvalidArgument;
+
+  status = ScaleToDestination(dr, &sr, &drawn, &mask);
+  if (status < 0) return status;
+  if (!ClipToTarget(&dr, &sr, td.width, td.height)) return kPelorinOk;
+  if (Width(dr) < 2 || Height(dr) < 2) return kPelorinOk;
+
+  void* targetBits = nullptr;
+  void* overlayBits = nullptr;
+  void* maskBits = nullptr;
+  PelorinDesc od, md;
+  status = target->GetBuffer(&targetBits);
+  if (status >= 0) status = drawn.get()->GetBuffer(&overlayBits);
+  if (status >= 0) status = mask.get()->GetBuffer(&maskBits);
+  if (status >= 0) status = Describe(target, &td);
+  if (status >= 0) status = Describe(drawn.get(), &od);
+  if (status >= 0) status = Describe(mask.get(), &md);
+  if (status < 0) return status;
+  if (targetBits == nullptr || overlayBits == nullptr || maskBits == nullptr) {
+    return kPelorinInvalidArgument;
+  }
+  // The kernels read sr of the overlay and of the mask: both must hold it.
+  if (!Inside(sr, od.width, od.height) || md.format != SurfaceFormatGray8 ||
+      !Inside(sr, md.width, md.height)) {
+    return kPelorinInvalidArgument;
+  }
+  // The mask is walked in the overlay's row order.
+  const auto* maskRows = static_cast<const uint8_t*>(maskBits);
+  int32_t maskPitch = md.pitch;
+  if ((md.topDown != 0) != (od.topDown != 0)) {
+    maskRows += static_cast<ptrdiff_t>(md.height - 1) * md.pitch;
+    maskPitch = -md.pitch;
+  }
+  const int useSse2 = pelorin::BlendUsesSse2(pelorin::g_cpuFeatures);
+  auto* t = static_cast<uint8_t*>(targetBits);
+  const auto* o = static_cast<const uint8_t*>(overlayBits);
+  if (td.format == SurfaceFormatYv12) {
+    return pelorin::BlendYv12WithMask(t, o, maskRows, td.pitch, td.height, od.pitch, od.height,
+                                      &dr, &sr, useSse2, maskPitch);
+  }
+  return pelorin::BlendYuy2WithMask(t, o, maskRows, td.width, td.height, od.width, od.height,
+                                    td.pitch, od.pitch, &dr, &sr, useSse2, maskPitch);
+}
+
+int32_t BlendOverlayKeyed(IPelorin* target, IPelorin* overlay) {
+  Held drawn(overlay);
+  if (target == nullptr || overlay == nullptr) return kPelorinInvalidArgument;
+  RECT dr = {}, sr = {};
+  overlay->GetDestRect(&dr);
+  overlay->GetSourceRect(&sr);
+  if (IsRectEmpty(&dr)) return kPelorinInvalidArgument;
+  uint32_t transparency = 0, key = kPelorinNoColorKey;
+  overlay->GetTransparency(&transparency);
+  overlay->GetColorKey(&key);
+  if (transparency >= 256) return kPelorinOk;
+  PelorinDesc td;
+  int32_t status = Describe(target, &td);
+  if (status < 0) return status;
+  if (td.format != SurfaceFormatYv12) return kPelorinOverlayFormat;
+  status = BringToFormat(overlay, SurfaceFormatYv12);
+  if (status < 0) return status;
+
+  status = ScaleToDestination(dr, &sr, &drawn, nullptr);
+  if (status < 0) return status;
+  if (!ClipToTarget(&dr, &sr, td.width, td.height)) return kPelorinOk;
+  if (Width(dr) < 2 || Height(dr) < 2) return kPelorinOk;
+
+  void* targetBits = nullptr;
+  void* overlayBits = nullptr;
+  PelorinDesc od;
+  status = target->GetBuffer(&targetBits);
+  if (status >= 0) status = drawn.get()->GetBuffer(&overlayBits);
+  if (status >= 0) status = Describe(target, &td);
+  if (status >= 0) status = Describe(drawn.get(), &od);
+  if (status < 0) return status;
+  if (targetBits == nullptr || overlayBits == nullptr) return kPelorinInvalidArgument;
+  if (!Inside(sr, od.width, od.height)) return kPelorinInvalidArgument;
+
+  pelorin::KeyedBlendJob job{
+      pelorin::PlanarTargetFor(static_cast<uint8_t*>(targetBits), td.pitch, td.height),
+      pelorin::PlanarSourceFor(static_cast<const uint8_t*>(overlayBits), od.pitch, od.height),
+      dr,
+      sr,
+      transparency,
+      pelorin::PlanarKeyFor(key)};
+  pelorin::BlendYv12Keyed(job, pelorin::BlendUsesSse2(pelorin::g_cpuFeatures));
+  return kPelorinOk;
+}
+
+// The overlay list.
+
+void CPelorin::ReleaseOverlays() {
+  for (int32_t i = 0; i < overlayCount_; ++i) overlays_[i]->Release();
+  delete[] overlays_;
+  overlays_ = nullptr;
+  overlayCount_ = 0;
+  overlayCapacity_ = 0;
+}
+
+int32_t CPelorin::GetOverlayCount() { return overlayCount_; }
+
+int32_t CPelorin::AddOverlay(IPelorin* overlay) {
+  if (overlay == nullptr) return kPelorinInvalidArgument;
+  if (overlayCount_ == overlayCapacity_) {
+    const int32_t capacity = overlayCapacity_ ? 2 * overlayCapacity_ : 4;
+    IPelorin** grown = new (std::nothrow) IPelorin*[static_cast<size_t>(capacity)];
+    if (grown == nullptr) return kPelorinOutOfMemory;
+    std::copy(overlays_, overlays_ + overlayCount_, grown);
+    delete[] overlays_;
+    overlays_ = grown;
+    overlayCapacity_ = capacity;
+  }
+  overlay->AddRef();
+  overlays_[overlayCount_++] = overlay;
+  return kPelorinOk;
+}
+
+int32_t CPelorin::RemoveOverlay(int32_t index) {
+  if (index < 0 || index >= overlayCount_) return kPelorinInvalidArgument;
+  IPelorin* removed = overlays_[index];
+  std::copy(overlays_ + index + 1, overlays_ + overlayCount_, overlays_ + index);
+  --overlayCount_;
+  removed->Release();
+  return kPelorinOk;
+}
+
+int32_t CPelorin::MoveOverlay(IPelorin* overlay, int32_t newIndex) {
+  if (overlay == nullptr || newIndex < 0) return kPelorinInvalidArgument;
+  const int32_t from = FindOverlay(overlay);
+  if (from < 0) return kPelorinFail;
+  if (from == newIndex) return kPelorinOk;
+  // Unlinked, then put before the entry now at newIndex, or at the end.
+  std::copy(overlays_ + from + 1, overlays_ + overlayCount_, overlays_ + from);
+  const int32_t to = std::min(newIndex, overlayCount_ - 1);
+  std::copy_backward(overlays_ + to, overlays_ + overlayCount_ - 1, overlays_ + overlayCount_);
+  overlays_[to] = overlay;
+  return kPelorinOk;
+}
+
+int32_t CPelorin::FindOverlay(IPelorin* overlay) {
+  if (overlay == nullptr) return -1;
+  for (int32_t i = 0; i < overlayCount_; ++i) {
+    if (overlays_[i] == overlay) return i;
+  }
+  return -1;
+}
+
+IPelorin* CPelorin::GetOverlay(int32_t index) {
+  if (index < 0 || index >= overlayCount_) return nullptr;
+  overlays_[index]->AddRef();
+  return overlays_[index];
+}
+
+int32_t CPelorinBuffer::Compose(IPelorin** out) {
+  if (out == nullptr) return kPelorinInvalidArgument;
+  const int32_t flushed = FlushPending(false);
+  if (flushed < 0) return flushed;
+  if (overlayCount_ == 0) {
+    AddRef();
+    *out = this;
+    return flushed;
+  }
+  IPelorin* target = nullptr;
+  if (desc_.composeInPlace != 0) {
+    target = this;
+  } else if (Clone(&target) < 0 || target == nullptr) {
+    return kPelorinFail;
+  }
+  int32_t status = flushed;
+  for (int32_t i = 0; i < overlayCount_; ++i) {
+    IPelorin* overlay = GetOverlay(i);
+    PelorinDesc td;
+    Describe(target, &td);
+    if (td.format != SurfaceFormatYv12 && td.format != SurfaceFormatYuy2) {
+      // The target becomes planar for good.
+      if (target->QueueConvert(SurfaceFormatYv12) >= 0) target->Flush();
+      Describe(target, &td);
+    }
+    BringToFormat(overlay, td.format == SurfaceFormatYuy2 ? SurfaceFormatYuy2 : SurfaceFormatYv12);
+    Held mask;
+    overlay->GetAlphaMask(mask.out());
+    if (mask.get() != nullptr) {
+      status = BlendOverlayWithMask(target, overlay);
+    } else if (td.format == SurfaceFormatYuy2) {
+      overlay->Release();  // a packed target draws masked overlays only
+    } else {
+      status = BlendOverlayKeyed(target, overlay);
+    }
+  }
+  ReleaseOverlays();
+  if (target == this) AddRef();
+  *out = target;
+  return status;
+}

@@ -1,19 +1,290 @@
 // Resize, blit and stretch of a buffer surface.
+#include <cstring>
+
+#include "plxwin/plxwin.h"
+#include "surface/buffer_layout.h"
 #include "surface/surface_buffer.h"
+#include "surface/surface_fill.h"
+#include "surface/surface_stretch.h"
 
-int32_t CPelorinBuffer::DoResize(int32_t, int32_t, int32_t, int32_t) {
-  return kPelorinNotSupported;
+using namespace pelorin;
+
+namespace {
+
+bool IsRgb(int32_t format) { return format == SurfaceFormatRgb24 || format == SurfaceFormatRgb32; }
+
+bool IsBottomUpRgb(const PelorinDesc& d) { return IsRgb(d.format) && d.topDown == 0; }
+
+// A picture rectangle in the buffer rows of a height-row image.
+RECT FlipRows(const RECT& r, int32_t height) {
+  return RECT{r.left, height - r.bottom, r.right, height - r.top};
 }
 
-int32_t CPelorinBuffer::DoBlitFrom(const RECT*, IPelorin*, const RECT*, int32_t) {
-  return kPelorinNotSupported;
+// Whether a rectangle lies inside width x height: -1 outside (a negative
+// origin, or right or bottom past the sides as unsigned numbers), 0 narrower
+// or lower than 2 pixels, 1 usable.
+int32_t CheckSurfaceRect(const RECT& r, int32_t width, int32_t height) {
+  if (r.left < 0 || r.top < 0 || static_cast<uint32_t>(r.right) > static_cast<uint32_t>(width) ||
+      static_cast<uint32_t>(r.bottom) > static_cast<uint32_t>(height)) {
+    return -1;
+  }
+  if (r.bottom - r.top < 2 || r.right - r.left < 2) return 0;
+  return 1;
 }
 
-int32_t CPelorinBuffer::DoStretchToMemory(const RECT*, const RECT*, void*, int32_t, int32_t,
-                                          int32_t, int32_t) {
-  return kPelorinNotSupported;
+// Resamples a whole surface image into dst (dstW x dstH at dstPitch), the
+// picture inside `rect` with black bands when one is given.
+void StretchWhole(const PelorinDesc& from, const uint8_t* src, uint8_t* dst, int32_t dstW,
+                  int32_t dstH, int32_t dstPitch, int32_t dstTopDown, const RECT* rect,
+                  int32_t mode) {
+  const uint32_t borders = rect != nullptr ? 1 : 0;
+  const auto m = static_cast<uint32_t>(mode);
+  switch (from.format) {
+    case SurfaceFormatYv12:
+      StretchRectYv12(src, from.width, from.height, from.pitch, nullptr, dst, dstW, dstH,
+                      dstPitch, rect, borders, m, 0);
+      break;
+    case SurfaceFormatYuy2:
+      StretchRectYuy2(src, from.width, from.height, from.pitch, nullptr, dst, dstW, dstH,
+                      dstPitch, rect, borders, m, 0);
+      break;
+    default:
+      StretchRectRgb(dst, static_cast<uint32_t>(dstW), static_cast<uint32_t>(dstH), rect, dstPitch,
+                     from.bitCount, static_cast<uint32_t>(dstTopDown), src,
+                     static_cast<uint32_t>(from.width), static_cast<uint32_t>(from.height), nullptr,
+                     from.pitch, from.bitCount, static_cast<uint32_t>(from.topDown), borders, m);
+      break;
+  }
 }
 
-int32_t CPelorinBuffer::DoTransform(void*, uint32_t, double, double, double, double, int32_t) {
+// A mask follows its picture: resampled with the nearest mode into the same
+// picture rows and columns the picture now fills (`placement`, null for the
+// whole frame), the bands fully transparent.
+void ResizeMaskLike(IPelorin* mask, int32_t width, int32_t height, const RECT* placement) {
+  if (placement == nullptr) {
+    mask->QueueResize(width, height, 0, ResizeNearest);
+    mask->Flush();
+    return;
+  }
+  PelorinDesc md = {};
+  md.cbSize = sizeof(PelorinDesc);
+  if (mask->Flush() < 0 || mask->GetDesc(&md) < 0) return;
+  const RECT inMask = md.topDown != 0 ? *placement : FlipRows(*placement, height);
+  const int64_t pitch = NaturalPitch(SurfaceFormatGray8, width);
+  int32_t size = 0;
+  uint8_t* laid = NewBlackBuffer(SurfaceFormatGray8, width, height, pitch, &size);
+  if (laid == nullptr) {
+    // Out of memory for the placement: at least keep the mask's sides.
+    mask->QueueResize(width, height, 0, ResizeNearest);
+    mask->Flush();
+    return;
+  }
+  std::memset(laid, 255, static_cast<size_t>(size));
+  mask->StretchToMemory(nullptr, &inMask, laid, width, height, static_cast<int32_t>(pitch),
+                        ResizeNearest);
+  void* bits = nullptr;
+  if (mask->QueueResize(width, height, 0, ResizeNearest) >= 0 && mask->GetBuffer(&bits) >= 0 &&
+      bits != nullptr && mask->GetDesc(&md) >= 0 && md.width == width && md.height == height) {
+    CopySurfaceRows(static_cast<uint8_t*>(bits), md.pitch, laid, static_cast<int32_t>(pitch),
+                    SurfaceFormatGray8, height, false, false);
+  }
+  delete[] laid;
+}
+
+}  // namespace
+
+int32_t CPelorinBuffer::DoResize(int32_t width, int32_t height, int32_t keepAspect, int32_t mode) {
+  if (buffer_ == nullptr) return kPelorinInvalidArgument;
+  const OutputTarget& target = Target();
+  const bool toTarget = target.active != 0;
+  if (width == desc_.width && height == desc_.height && aspectX_ == 0 && aspectY_ == 0) {
+    if (toTarget) WritePixels(target.bits, target.stride, target.topDown);
+    return kPelorinOk;
+  }
+  const int32_t format = desc_.format;
+  if (format < SurfaceFormatRgb24 || format > SurfaceFormatYuy2) return kPelorinNotSupported;
+  const int64_t pitch = NaturalPitch(format, width);
+  int32_t size = 0;
+  int32_t status = CheckedBufferSize(format, width, height, pitch, &size);
+  if (status < 0) return status;
+
+  // The letterbox is in picture rows; each destination gets it in its own
+  // buffer rows, so the pixels land where contentRect says.
+  RECT letterbox = {0, 0, width, height};
+  if (keepAspect) CalcAspectRect(width, height, &letterbox);
+  const auto rowsFor = [&](int32_t dstTopDown) {
+    return dstTopDown != 0 ? letterbox : FlipRows(letterbox, height);
+  };
+
+  if (toTarget) {
+    desc_.contentRect = letterbox;
+    // RGB and masks are walked into the target's own row order; planar and
+    // YUY2 images are turned over on the way in when the orders differ.
+    const bool reverse = !IsRgb(format) && format != SurfaceFormatGray8 &&
+                         (desc_.topDown != 0) != (target.topDown != 0);
+    const int32_t dstTopDown = IsRgb(format) || format == SurfaceFormatGray8 ? target.topDown
+                                                                             : desc_.topDown;
+    const RECT inRows = rowsFor(dstTopDown);
+    const RECT* rect = keepAspect ? &inRows : nullptr;
+    return WriteIntoMemory(format, width, height, target.bits, target.stride, reverse,
+                           [&](uint8_t* dst, int32_t dstPitch) {
+                             // The bands of a mask are not painted by the stretch.
+                             if (format == SurfaceFormatYv12) {
+                               FillRectYv12(dst, width, height, dstPitch, nullptr, 0);
+                             } else if (format == SurfaceFormatGray8) {
+                               for (int32_t y = 0; y < height; ++y) {
+                                 std::memset(dst + static_cast<ptrdiff_t>(y) * dstPitch, 0,
+                                             static_cast<size_t>(width));
+                               }
+                             }
+                             StretchWhole(desc_, buffer_, dst, width, height, dstPitch, dstTopDown,
+                                          rect, mode);
+                           });
+  }
+
+  uint8_t* fresh = NewBlackBuffer(format, width, height, pitch, &size);
+  if (fresh == nullptr) return format <= SurfaceFormatGray8 ? kPelorinFail : kPelorinOutOfMemory;
+  const RECT inRows = rowsFor(desc_.topDown);
+  const RECT* rect = keepAspect ? &inRows : nullptr;
+  StretchWhole(desc_, buffer_, fresh, width, height, static_cast<int32_t>(pitch), desc_.topDown,
+               rect, mode);
+  desc_.contentRect = letterbox;
+  aspectX_ = 0;
+  aspectY_ = 0;
+  if (mask_ != nullptr) ResizeMaskLike(mask_, width, height, keepAspect ? &letterbox : nullptr);
+  InstallBuffer(fresh, size);
+  desc_.pitch = static_cast<int32_t>(pitch);
+  desc_.width = width;
+  desc_.height = height;
+  return kPelorinOk;
+}
+
+int32_t CPelorinBuffer::DoBlitFrom(const RECT* dstRect, IPelorin* src, const RECT* srcRect,
+                                   int32_t mode) {
+  if (buffer_ == nullptr || src == nullptr) return kPelorinInvalidArgument;
+  if (dstRect != nullptr) {
+    const int32_t check = CheckSurfaceRect(*dstRect, desc_.width, desc_.height);
+    if (check <= 0) return check < 0 ? kPelorinInvalidArgument : kPelorinOk;
+  }
+  const int32_t format = desc_.format;
+  if (format < SurfaceFormatRgb24 || format > SurfaceFormatYv12) return kPelorinNotSupported;
+
+  // A blit from this very surface reads a copy, so the pixels it writes are
+  // never read again.
+  CPelorinBuffer* copy = nullptr;
+  if (src == static_cast<IPelorin*>(this)) {
+    const int32_t status = CreateScratchCopy(&copy);
+    if (status < 0) return status;
+    src = copy;
+  }
+  const int32_t status = BlitFromSource(dstRect, src, srcRect, mode);
+  if (copy != nullptr) copy->Release();
+  return status;
+}
+
+int32_t CPelorinBuffer::BlitFromSource(const RECT* dstRect, IPelorin* src, const RECT* srcRect,
+                                       int32_t mode) {
+  const int32_t format = desc_.format;
+  PelorinDesc sd = {};
+  sd.cbSize = sizeof(PelorinDesc);
+  int32_t status = src->GetDesc(&sd);
+  if (status < 0) return status;
+  // Only the pairs that one conversion brings into this surface's family.
+  const bool planarHere = format == SurfaceFormatYv12;
+  int32_t convertTo = 0;
+  if (planarHere && IsRgb(sd.format)) convertTo = SurfaceFormatYv12;
+  if (IsRgb(format) && sd.format == SurfaceFormatYv12) convertTo = SurfaceFormatRgb24;
+  if (convertTo != 0) {
+    status = src->QueueConvert(convertTo);
+    if (status < 0) return status;
+  }
+  void* bits = nullptr;
+  status = src->GetBuffer(&bits);
+  if (status < 0) return status;
+  sd.cbSize = sizeof(PelorinDesc);
+  status = src->GetDesc(&sd);
+  if (status < 0) return status;
+  const bool sameFamily = planarHere ? sd.format == SurfaceFormatYv12
+                                     : (IsRgb(format) ? IsRgb(sd.format) : sd.format == format);
+  if (!sameFamily) return kPelorinNotSupported;
+  if (bits == nullptr) return kPelorinOk;
+
+  RECT srcRows = {};
+  if (srcRect != nullptr) {
+    const int32_t check = CheckSurfaceRect(*srcRect, sd.width, sd.height);
+    if (check <= 0) return check < 0 ? kPelorinInvalidArgument : kPelorinOk;
+    srcRows = IsBottomUpRgb(sd) ? FlipRows(*srcRect, sd.height) : *srcRect;
+  }
+  RECT dstRows = {};
+  if (dstRect != nullptr) {
+    UnionRect(&desc_.contentRect, &desc_.contentRect, dstRect);
+    dstRows = IsBottomUpRgb(desc_) ? FlipRows(*dstRect, desc_.height) : *dstRect;
+  } else {
+    desc_.contentRect = RECT{0, 0, desc_.width, desc_.height};
+  }
+  const RECT* from = srcRect != nullptr ? &srcRows : nullptr;
+  const RECT* to = dstRect != nullptr ? &dstRows : nullptr;
+  const auto* source = static_cast<const uint8_t*>(bits);
+  if (planarHere) {
+    StretchRectYv12(source, sd.width, sd.height, sd.pitch, from, buffer_, desc_.width,
+                    desc_.height, desc_.pitch, to, 0, static_cast<uint32_t>(mode), 0);
+  } else {
+    StretchRectRgb(buffer_, static_cast<uint32_t>(desc_.width), static_cast<uint32_t>(desc_.height),
+                   to, desc_.pitch, desc_.bitCount, static_cast<uint32_t>(desc_.topDown), source,
+                   static_cast<uint32_t>(sd.width), static_cast<uint32_t>(sd.height), from,
+                   sd.pitch, sd.bitCount, static_cast<uint32_t>(sd.topDown), 0,
+                   static_cast<uint32_t>(mode));
+  }
+  return kPelorinOk;
+}
+
+int32_t CPelorinBuffer::DoStretchToMemory(const RECT* srcRect, const RECT* dstRect, void* bits,
+                                          int32_t width, int32_t height, int32_t stride,
+                                          int32_t mode) {
+  if (bits == nullptr || width < 1 || height < 1) return kPelorinInvalidArgument;
+  if (buffer_ == nullptr) return kPelorinInvalidArgument;
+  if (srcRect != nullptr) {
+    const int32_t check = CheckSurfaceRect(*srcRect, desc_.width, desc_.height);
+    if (check <= 0) return check < 0 ? kPelorinInvalidArgument : kPelorinOk;
+  }
+  if (dstRect != nullptr) {
+    if (dstRect->left < 0 || dstRect->top < 0 || dstRect->right > width ||
+        dstRect->bottom > height) {
+      return kPelorinInvalidArgument;
+    }
+    if (dstRect->bottom - dstRect->top < 2 || dstRect->right - dstRect->left < 2) {
+      return kPelorinOk;
+    }
+  }
+  const int32_t format = desc_.format;
+  if (format < SurfaceFormatRgb24 || format > SurfaceFormatYv12) return kPelorinNotSupported;
+  if (stride < 1) {
+    const int64_t natural = NaturalPitch(format, width);
+    stride = natural > INT32_MAX ? 0 : static_cast<int32_t>(natural);
+  }
+  // The caller's memory must hold every row the stretch writes.
+  int32_t size = 0;
+  if (CheckedBufferSize(format, width, height, stride, &size) < 0 ||
+      (format == SurfaceFormatYv12 &&
+       (stride < width || CheckedBufferSize(format, stride, height, stride, &size) < 0))) {
+    return kPelorinInvalidArgument;
+  }
+  auto* dst = static_cast<uint8_t*>(bits);
+  const auto m = static_cast<uint32_t>(mode);
+  if (format == SurfaceFormatYv12) {
+    StretchRectYv12(buffer_, desc_.width, desc_.height, desc_.pitch, srcRect, dst, width, height,
+                    stride, dstRect, 0, m, 0);
+  } else {
+    StretchRectRgb(dst, static_cast<uint32_t>(width), static_cast<uint32_t>(height), dstRect,
+                   stride, desc_.bitCount, static_cast<uint32_t>(desc_.topDown), buffer_,
+                   static_cast<uint32_t>(desc_.width), static_cast<uint32_t>(desc_.height), srcRect,
+                   desc_.pitch, desc_.bitCount, static_cast<uint32_t>(desc_.topDown), 0, m);
+  }
+  return kPelorinOk;
+}
+
+int32_t CPelorinBuffer::DoTransform(void* p, uint32_t, double a, double, double c, double,
+                                    int32_t) {
+  if (p == nullptr || a < 0 || c < 0) return kPelorinInvalidArgument;
   return kPelorinNotSupported;
 }

@@ -330,7 +330,7 @@ TEST(Clone, AnyAllocationFailureHandsOutNothing) {
 TEST(Clone, RunsTheQueueFirstAndPassesItsFailureOn) {
   CPelorinBuffer* s = MakeSurface(Desc(1, 8, 8));
   ASSERT_NE(s, nullptr);
-  s->QueueConvert(2);  // no conversions yet: the flush fails
+  s->QueueConvert(3);  // RGB to a mask is refused: the flush fails
   IPelorin* out = nullptr;
   int32_t before = Plivox::LiveObjectCount();
   EXPECT_EQ(s->Clone(&out), kPelorinNotSupported);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "surface_fixtures.h"
 
 using surface_test::Desc;
@@ -213,19 +215,51 @@ TEST(SurfaceMask, RefusesItselfAndCycles) {
   EXPECT_EQ(Plivox::LiveObjectCount(), before);
 }
 
-TEST(SurfaceOverlays, NotAvailableYet) {
+TEST(SurfaceOverlays, ListKeepsOrderAndReferences) {
+  const int64_t before = Plivox::LiveObjectCount();
   CPelorinBuffer* s = MakeSurface(Desc(1, 8, 8));
-  CPelorinBuffer* o = MakeSurface(Desc(1, 8, 8));
-  ASSERT_TRUE(s && o);
-  EXPECT_EQ(s->AddOverlay(o), kPelorinNotSupported);
-  EXPECT_EQ(s->GetOverlayCount(), 0);
-  EXPECT_EQ(s->FindOverlay(o), -1);
-  EXPECT_EQ(s->GetOverlay(0), nullptr);
-  IPelorin* out = nullptr;
-  EXPECT_EQ(s->Compose(&out), kPelorinNotSupported);
-  EXPECT_EQ(out, nullptr);
-  EXPECT_EQ(o->Release(), 0u);
+  CPelorinBuffer* a = MakeSurface(Desc(1, 8, 8));
+  CPelorinBuffer* b = MakeSurface(Desc(1, 8, 8));
+  CPelorinBuffer* c = MakeSurface(Desc(1, 8, 8));
+  ASSERT_TRUE(s && a && b && c);
+  EXPECT_EQ(s->FindOverlay(a), -1);
+  EXPECT_EQ(s->MoveOverlay(a, 0), kPelorinFail);
+  EXPECT_EQ(s->AddOverlay(nullptr), kPelorinInvalidArgument);
+  for (IPelorin* o : {static_cast<IPelorin*>(a), static_cast<IPelorin*>(b),
+                      static_cast<IPelorin*>(c)}) {
+    EXPECT_EQ(s->AddOverlay(o), kPelorinOk);
+  }
+  auto order = [&] {
+    std::string names;
+    for (int32_t i = 0; i < s->GetOverlayCount(); ++i) {
+      IPelorin* o = s->GetOverlay(i);
+      names += o == a ? 'a' : o == b ? 'b' : o == c ? 'c' : '?';
+      o->Release();
+    }
+    return names;
+  };
+  struct Step {
+    IPelorin* overlay;
+    int32_t index;
+    const char* want;
+  } steps[] = {{a, 2, "bca"}, {c, 0, "cba"}, {c, 0, "cba"}, {c, 10, "bac"}};
+  for (const Step& step : steps) {
+    EXPECT_EQ(s->MoveOverlay(step.overlay, step.index), kPelorinOk);
+    EXPECT_EQ(order(), step.want);
+  }
+  EXPECT_EQ(s->MoveOverlay(a, -1), kPelorinInvalidArgument);
+  EXPECT_EQ(s->FindOverlay(a), 1);
+  EXPECT_EQ(s->GetOverlay(3), nullptr);
+  EXPECT_EQ(s->GetOverlay(-1), nullptr);
+  EXPECT_EQ(s->RemoveOverlay(3), kPelorinInvalidArgument);
+  EXPECT_EQ(s->RemoveOverlay(0), kPelorinOk);
+  EXPECT_EQ(order(), "ac");
+  // The list's references go with the surface.
+  a->Release();
+  b->Release();
+  c->Release();
   s->Release();
+  EXPECT_EQ(Plivox::LiveObjectCount(), before);
 }
 
 TEST(SurfaceIdentity, QueryInterface) {
