@@ -176,6 +176,22 @@ int32_t BlendOverlayWithMask(IPelorin* target, IPelorin* overlay) {
   if (targetBits == nullptr || overlayBits == nullptr || maskBits == nullptr) {
     return kPelorinInvalidArgument;
   }
+  // Packed 4:2:2 alternates U and V bytes: a source column of the other
+  // parity than its destination would land U on V. Move the source window
+  // one pixel, or narrow the destination by one where it cannot move.
+  if (td.format == SurfaceFormatYuy2 && ((dr.left ^ sr.left) & 1) != 0) {
+    if (sr.left > 0) {
+      --sr.left;
+      --sr.right;
+    } else if (sr.right < od.width) {
+      ++sr.left;
+      ++sr.right;
+    } else {
+      ++dr.left;
+      --sr.right;
+    }
+    if (Width(dr) < 2) return kPelorinOk;
+  }
   // The kernels read sr of the overlay and of the mask: both must hold it.
   if (!Inside(sr, od.width, od.height) || md.format != SurfaceFormatGray8 ||
       !Inside(sr, md.width, md.height)) {
@@ -257,7 +273,11 @@ void CPelorin::ReleaseOverlays() {
 int32_t CPelorin::GetOverlayCount() { return overlayCount_; }
 
 int32_t CPelorin::AddOverlay(IPelorin* overlay) {
-  if (overlay == nullptr) return kPelorinInvalidArgument;
+  // A surface in its own list would hold a reference to itself and never
+  // be destroyed, and would blend onto the buffer it reads.
+  if (overlay == nullptr || overlay == static_cast<IPelorin*>(this)) {
+    return kPelorinInvalidArgument;
+  }
   if (overlayCount_ == overlayCapacity_) {
     const int32_t capacity = overlayCapacity_ ? 2 * overlayCapacity_ : 4;
     IPelorin** grown = new (std::nothrow) IPelorin*[static_cast<size_t>(capacity)];

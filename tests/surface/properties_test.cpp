@@ -225,6 +225,8 @@ TEST(SurfaceOverlays, ListKeepsOrderAndReferences) {
   EXPECT_EQ(s->FindOverlay(a), -1);
   EXPECT_EQ(s->MoveOverlay(a, 0), kPelorinFail);
   EXPECT_EQ(s->AddOverlay(nullptr), kPelorinInvalidArgument);
+  EXPECT_EQ(s->AddOverlay(s), kPelorinInvalidArgument);  // no reference cycle
+  EXPECT_EQ(s->GetOverlayCount(), 0);
   for (IPelorin* o : {static_cast<IPelorin*>(a), static_cast<IPelorin*>(b),
                       static_cast<IPelorin*>(c)}) {
     EXPECT_EQ(s->AddOverlay(o), kPelorinOk);

@@ -326,6 +326,37 @@ TEST(BlendOverlayWithMask, PackedOverlayIsScaledNotBlack) {
   target->Release();
 }
 
+// A destination column of the other parity than its source column must
+// still receive U in U bytes and V in V bytes.
+TEST(BlendOverlayWithMask, PackedOverlayKeepsChromaOnAnOddDestination) {
+  CPelorinBuffer* target = MakeSurface(Desc(SurfaceFormatYuy2, 16, 4));
+  CPelorinBuffer* o = MakeSurface(Desc(SurfaceFormatYuy2, 8, 4));
+  const uint8_t pair[4] = {100, 50, 100, 250};  // Y0 U Y1 V
+  for (int32_t i = 0; i < o->BufferSize(); ++i) o->Buffer()[i] = pair[i % 4];
+  CPelorinBuffer* m = Mask(8, 4, 0);
+  o->SetAlphaMask(m);
+  for (RECT dst : {RECT{1, 0, 9, 4}, RECT{3, 0, 9, 4}}) {
+    std::vector<uint8_t> before = Bytes(target);
+    RECT src = {0, 0, dst.right - dst.left, 4};
+    Place(o, src, dst);
+    o->AddRef();
+    ASSERT_EQ(kPelorinOk, BlendOverlayWithMask(target, o));
+    const int32_t pitch = 2 * 16;
+    for (int32_t y = 0; y < 4; ++y) {
+      for (int32_t x = 0; x < 16; ++x) {
+        uint8_t chroma = target->Buffer()[y * pitch + 2 * x + 1];
+        if (chroma == before[y * pitch + 2 * x + 1]) continue;  // not drawn
+        EXPECT_GE(x, dst.left) << x;
+        EXPECT_LT(x, dst.right) << x;
+        EXPECT_EQ(x % 2 == 0 ? 50 : 250, chroma) << "column " << x << " row " << y;
+      }
+    }
+  }
+  m->Release();
+  o->Release();
+  target->Release();
+}
+
 TEST(Compose, FailedAllocationsLeaveTheSurfaceAsItWas) {
   const int64_t before = Plivox::LiveObjectCount();
   CPelorinBuffer* s = RandomPlanar(16, 8, 4);
