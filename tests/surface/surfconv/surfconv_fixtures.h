@@ -8,6 +8,7 @@
 #include "pelorin/pelorin.h"
 #include "pixel/core/cpu_features.h"
 #include "surface/surface_buffer.h"
+#include "../surface_fixtures.h"
 
 namespace surfconv_test {
 
@@ -32,28 +33,13 @@ class FeatureWord {
   uint32_t saved_;
 };
 
-inline int32_t BitsOf(int32_t format) {
-  const int32_t bits[] = {0, 24, 32, 8, 12, 16};
-  return format >= 1 && format <= 5 ? bits[format] : 0;
-}
-
-inline int32_t PixelBytesOf(int32_t format) {
-  const int32_t bytes[] = {0, 3, 4, 1, 1, 2};
-  return format >= 1 && format <= 5 ? bytes[format] : 0;
-}
+inline int32_t BitsOf(int32_t format) { return surface_test::BitCountOf(format); }
+inline int32_t PixelBytesOf(int32_t format) { return surface_test::BytesPerPixelOf(format); }
 
 inline PelorinDesc DescOf(int32_t format, int32_t width, int32_t height, int32_t topDown) {
-  PelorinDesc d;
-  std::memset(&d, 0, sizeof d);
-  d.cbSize = 52;
-  d.width = width;
-  d.height = height;
-  d.format = format;
-  d.storage = 4;
-  d.bitCount = BitsOf(format);
-  d.pitch = format == 1 ? ((24 * width + 31) / 32) * 4 : width * PixelBytesOf(format);
-  d.topDown = topDown;
-  return d;
+  // RGB24 rows padded to 4 bytes, as bitmaps keep them.
+  const int32_t pitch = format == 1 ? ((24 * width + 31) / 32) * 4 : -1;
+  return surface_test::Desc(format, width, height, pitch, topDown);
 }
 
 inline CPelorinBuffer* Make(int32_t format, int32_t width, int32_t height, int32_t topDown) {
