@@ -109,9 +109,10 @@ int32_t ScaledCopy(IPelorin* from, const RECT& sr, int32_t width, int32_t height
       if (status >= 0) status = Describe(from, &sd);
       if (status < 0) return status;
       if (!Inside(sr, sd.width, sd.height)) return kPelorinInvalidArgument;
-      pelorin::StretchRectYuy2(static_cast<const uint8_t*>(src), sd.width, sd.height, sd.pitch,
-                               &sr, static_cast<uint8_t*>(dst), width, height, d.pitch, nullptr,
-                               0, ResizeNearest, 0);
+      if (pelorin::StretchRectYuy2(static_cast<const uint8_t*>(src), sd.width, sd.height,
+                                   sd.pitch, &sr, static_cast<uint8_t*>(dst), width, height,
+                                   d.pitch, nullptr, 0, ResizeNearest, 0) == 0)
+        return kPelorinOutOfMemory;
     } else {
       status = copy.get()->BlitFrom(nullptr, from, &sr, ResizeNearest);
       if (status < 0) return status;
