@@ -364,8 +364,17 @@ int32_t CPelorinBuffer::Compose(IPelorin** out) {
     } else {
       status = BlendOverlayKeyed(target, overlay);
     }
+    // A failed overlay ends the composition: later successes must not hide it.
+    if (status < 0) break;
   }
   ReleaseOverlays();
+  if (status < 0) {
+    // Nothing half drawn goes back; an in-place target keeps the overlays
+    // drawn before the failing one.
+    if (target != this) target->Release();
+    *out = nullptr;
+    return status;
+  }
   if (target == this) AddRef();
   *out = target;
   return status;

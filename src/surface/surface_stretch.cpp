@@ -128,19 +128,19 @@ int32_t CPelorinBuffer::DoResize(int32_t width, int32_t height, int32_t keepAspe
     const RECT* rect = keepAspect ? &inRows : nullptr;
     bool wrote = true;
     status = WriteIntoMemory(format, width, height, target.bits, target.stride, reverse,
-                           [&](uint8_t* dst, int32_t dstPitch) {
-                             // The bands of a mask are not painted by the stretch.
-                             if (format == SurfaceFormatYv12) {
-                               FillRectYv12(dst, width, height, dstPitch, nullptr, 0);
-                             } else if (format == SurfaceFormatGray8) {
-                               for (int32_t y = 0; y < height; ++y) {
-                                 std::memset(dst + static_cast<ptrdiff_t>(y) * dstPitch, 0,
-                                             static_cast<size_t>(width));
+                             [&](uint8_t* dst, int32_t dstPitch) {
+                               // The bands of a mask are not painted by the stretch.
+                               if (format == SurfaceFormatYv12) {
+                                 FillRectYv12(dst, width, height, dstPitch, nullptr, 0);
+                               } else if (format == SurfaceFormatGray8) {
+                                 for (int32_t y = 0; y < height; ++y) {
+                                   std::memset(dst + static_cast<ptrdiff_t>(y) * dstPitch, 0,
+                                               static_cast<size_t>(width));
+                                 }
                                }
-                             }
-                             wrote = StretchWhole(desc_, buffer_, dst, width, height,
-                                                  dstPitch, dstTopDown, rect, mode);
-                           });
+                               wrote = StretchWhole(desc_, buffer_, dst, width, height,
+                                                    dstPitch, dstTopDown, rect, mode);
+                             });
     if (status >= 0 && !wrote) status = kPelorinOutOfMemory;
     if (status < 0) desc_.contentRect = keptContent;
     return status;
