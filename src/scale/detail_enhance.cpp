@@ -288,16 +288,22 @@ uint32_t ResizeYuv420Preset(const uint8_t* srcY, const uint8_t* srcChroma1,
   const double yStep = static_cast<double>(srcHeight) / dstHeight;
   auto resize = [&](uint8_t* dst, int32_t dw, int32_t dh, int32_t dp, const uint8_t* src,
                     int32_t sw, int32_t sh, int32_t sp, uint32_t planeMode) {
-    ResizeImage(dst, static_cast<uint32_t>(dw), static_cast<uint32_t>(dh), dp, 1, src,
-                static_cast<uint32_t>(sw), static_cast<uint32_t>(sh), sp, 1, 0.0, xStep, 0.0,
-                yStep, planeMode, nullptr);
+    return ResizeImage(dst, static_cast<uint32_t>(dw), static_cast<uint32_t>(dh), dp, 1, src,
+                       static_cast<uint32_t>(sw), static_cast<uint32_t>(sh), sp, 1, 0.0, xStep,
+                       0.0, yStep, planeMode, nullptr);
   };
 
   if (mode == ResizePresetArea && srcWidth > dstWidth && srcHeight > dstHeight) {
-    AreaResamplePlane(srcY, srcWidth, srcHeight, srcPitch, &dstY, dstWidth, dstHeight, dstPitch);
+    if (!AreaResamplePlane(srcY, srcWidth, srcHeight, srcPitch, &dstY, dstWidth, dstHeight,
+                           dstPitch))
+      return 0;
+    // An empty chroma plane (a side of 1) is a no-op, not a failure.
     for (int p = 0; p < 2; ++p)
-      AreaResamplePlane(srcChroma[p], srcWidth >> 1, srcHeight >> 1, srcPitch >> 1,
-                        &dstChroma[p], dstWidth >> 1, dstHeight >> 1, dstPitch >> 1);
+      if ((srcWidth >> 1) > 0 && (srcHeight >> 1) > 0 && (dstWidth >> 1) > 0 &&
+          (dstHeight >> 1) > 0 &&
+          !AreaResamplePlane(srcChroma[p], srcWidth >> 1, srcHeight >> 1, srcPitch >> 1,
+                             &dstChroma[p], dstWidth >> 1, dstHeight >> 1, dstPitch >> 1))
+        return 0;
     return 1;
   }
 
@@ -319,11 +325,13 @@ uint32_t ResizeYuv420Preset(const uint8_t* srcY, const uint8_t* srcChroma1,
   // division; for the positive sides here that equals the shift.
   if (mode == ResizePresetArea) planeMode = ResizeBilinearBackground;
 
-  resize(dstY, dstWidth, dstHeight, dstPitch, lumaSource, srcWidth, srcHeight, lumaPitch,
-         planeMode);
+  if (!resize(dstY, dstWidth, dstHeight, dstPitch, lumaSource, srcWidth, srcHeight, lumaPitch,
+              planeMode))
+    return 0;
   for (int p = 0; p < 2; ++p)
-    resize(dstChroma[p], dstWidth >> 1, dstHeight >> 1, dstPitch >> 1, srcChroma[p],
-           srcWidth >> 1, srcHeight >> 1, srcPitch >> 1, planeMode);
+    if (!resize(dstChroma[p], dstWidth >> 1, dstHeight >> 1, dstPitch >> 1, srcChroma[p],
+                srcWidth >> 1, srcHeight >> 1, srcPitch >> 1, planeMode))
+      return 0;
   return 1;
 }
 

@@ -29,7 +29,8 @@ bool SharpenPlane(uint8_t* plane, uint32_t width, uint32_t height, int32_t pitch
 // planes whatever the mode. 0xff01 sharpens a scratch copy of the source
 // luma, never the source itself, and resizes unsharpened if that copy cannot
 // be had. Returns 1 when handled; 0 for another mode or a side of 0 or less
-// (nothing written).
+// (nothing written), and 0 when a plane's tables cannot be allocated (the
+// planes before it written, the rest not).
 uint32_t ResizeYuv420Preset(const uint8_t* srcY, const uint8_t* srcChroma1,
                             const uint8_t* srcChroma2, int32_t srcWidth, int32_t srcHeight,
                             int32_t srcPitch, uint8_t* dstY, uint8_t* dstChroma1,

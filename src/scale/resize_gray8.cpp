@@ -96,17 +96,17 @@ void BuildResampleTableGray8Rows(uint32_t dstCount, uint32_t srcCount, uint32_t*
                });
 }
 
-void ResizeGray8(uint8_t* dst, uint32_t dstWidth, uint32_t dstHeight, int32_t dstPitch, uint32_t,
+bool ResizeGray8(uint8_t* dst, uint32_t dstWidth, uint32_t dstHeight, int32_t dstPitch, uint32_t,
                  const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, int32_t srcPitch,
                  uint32_t, double xStart, double xStep, double yStart, double yStep,
                  uint32_t mode, const uint32_t*) {
-  if (dstWidth == 0 || dstHeight == 0 || srcWidth == 0 || srcHeight == 0) return;
+  if (dstWidth == 0 || dstHeight == 0 || srcWidth == 0 || srcHeight == 0) return true;
   // Column offsets, then row weights and row indexes, then one weight byte
   // per column.
   const size_t words = static_cast<size_t>(dstWidth) + 2 * static_cast<size_t>(dstHeight) +
                        (static_cast<size_t>(dstWidth) + 3) / 4;
   std::unique_ptr<uint32_t[]> block(new (std::nothrow) uint32_t[words]);
-  if (!block) return;
+  if (!block) return false;
   uint32_t* xOffsets = block.get();
   uint32_t* yWeights = xOffsets + dstWidth;
   uint32_t* yOffsets = yWeights + dstHeight;
@@ -157,6 +157,7 @@ void ResizeGray8(uint8_t* dst, uint32_t dstWidth, uint32_t dstHeight, int32_t ds
     ResizeRowNearestGray8(row + A, srcRow, nullptr, xOffsets + A, rightCount);
   }
   LeaveMmxState();
+  return true;
 }
 
 }  // namespace pelorin

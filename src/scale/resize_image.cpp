@@ -26,7 +26,7 @@ bool FitsInt32(uint32_t v) { return v <= static_cast<uint32_t>(INT32_MAX); }
 
 }  // namespace
 
-void ResizeImage(uint8_t* dst, uint32_t dstWidth, uint32_t dstHeight, int32_t dstPitch,
+bool ResizeImage(uint8_t* dst, uint32_t dstWidth, uint32_t dstHeight, int32_t dstPitch,
                  uint32_t dstBytesPerPixel, const uint8_t* src, uint32_t srcWidth,
                  uint32_t srcHeight, int32_t srcPitch, uint32_t srcBytesPerPixel, double xStart,
                  double xStep, double yStart, double yStep, uint32_t mode,
@@ -35,7 +35,7 @@ void ResizeImage(uint8_t* dst, uint32_t dstWidth, uint32_t dstHeight, int32_t ds
   if (!background) background = &zero;
   mode = AreaModeForSteps(mode, xStep, yStep);
   if (srcWidth == 1 || srcHeight == 1 || dstWidth == 1 || dstHeight == 1) mode = ResizeNearest;
-  if (srcWidth == 0 || srcHeight == 0 || dstWidth == 0 || dstHeight == 0) return;
+  if (srcWidth == 0 || srcHeight == 0 || dstWidth == 0 || dstHeight == 0) return true;
 
   decltype(&ResizeRgb32) driver = nullptr;
   ExactResampler exact = nullptr;
@@ -46,16 +46,16 @@ void ResizeImage(uint8_t* dst, uint32_t dstWidth, uint32_t dstHeight, int32_t ds
     case 0x404: driver = ResizeRgb32; exact = AreaResampleRgb32; break;
     case 0x304: driver = ResizeRgb24ToRgb32; break;
     case 0x403: driver = ResizeRgb32ToRgb24; break;
-    default: return;
+    default: return true;
   }
 
   if (mode == ResizeAreaExact) {
     const bool shrinks = srcWidth > dstWidth && srcHeight > dstHeight;
     if (exact && shrinks && FitsInt32(srcWidth) && FitsInt32(srcHeight)) {
       uint8_t* const target = dst;
-      exact(src, static_cast<int32_t>(srcWidth), static_cast<int32_t>(srcHeight), srcPitch,
-            &target, static_cast<int32_t>(dstWidth), static_cast<int32_t>(dstHeight), dstPitch);
-      return;
+      return exact(src, static_cast<int32_t>(srcWidth), static_cast<int32_t>(srcHeight),
+                   srcPitch, &target, static_cast<int32_t>(dstWidth),
+                   static_cast<int32_t>(dstHeight), dstPitch);
     }
     mode = AreaModeForSteps(ResizeAreaAverage, xStep, yStep);
   }
@@ -63,8 +63,8 @@ void ResizeImage(uint8_t* dst, uint32_t dstWidth, uint32_t dstHeight, int32_t ds
   // resizes bilinearly, as the 8-bit resizer treats it.
   if (pair != 0x101 && mode > ResizeBilinearFields) mode = ResizeBilinear;
 
-  driver(dst, dstWidth, dstHeight, dstPitch, dstBytesPerPixel, src, srcWidth, srcHeight, srcPitch,
-         srcBytesPerPixel, xStart, xStep, yStart, yStep, mode, background);
+  return driver(dst, dstWidth, dstHeight, dstPitch, dstBytesPerPixel, src, srcWidth, srcHeight,
+                srcPitch, srcBytesPerPixel, xStart, xStep, yStart, yStep, mode, background);
 }
 
 }  // namespace pelorin

@@ -41,17 +41,19 @@ static inline uint8_t lerp(uint8_t a, uint8_t b, uint32_t w) {
 // Resamples srcWidth x srcHeight pixels at src into dstWidth x dstHeight
 // pixels at dst. Pixel-size pairs 1-1, 3-3, 3-4, 4-3 and 4-4; any other pair
 // or a zero size writes nothing. A negative dstPitch walks the destination
-// upward from dst. A null background means black.
-void ResizeImage(uint8_t* dst, uint32_t dstWidth, uint32_t dstHeight, int32_t dstPitch,
+// upward from dst. A null background means black. Returns false, dst
+// unwritten, when the call's tables or scratch cannot be allocated; true
+// otherwise (the no-ops included).
+bool ResizeImage(uint8_t* dst, uint32_t dstWidth, uint32_t dstHeight, int32_t dstPitch,
                  uint32_t dstBytesPerPixel, const uint8_t* src, uint32_t srcWidth,
                  uint32_t srcHeight, int32_t srcPitch, uint32_t srcBytesPerPixel, double xStart,
                  double xStep, double yStart, double yStep, uint32_t mode,
                  const uint32_t* background);
 
-// The drivers behind ResizeImage, same parameters; they expect a normalised
-// mode and a non-null background.
+// The drivers behind ResizeImage, same parameters and result; they expect a
+// normalised mode and a non-null background.
 #define PELORIN_RESIZE_DRIVER(name)                                                              \
-  void name(uint8_t* dst, uint32_t dstWidth, uint32_t dstHeight, int32_t dstPitch,               \
+  bool name(uint8_t* dst, uint32_t dstWidth, uint32_t dstHeight, int32_t dstPitch,               \
             uint32_t dstBytesPerPixel, const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, \
             int32_t srcPitch, uint32_t srcBytesPerPixel, double xStart, double xStep,            \
             double yStart, double yStep, uint32_t mode, const uint32_t* background)

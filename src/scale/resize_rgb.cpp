@@ -162,13 +162,13 @@ struct FamilyKernels {
   bool copyOnlyOuterCorners;  // trailing corner copies only on the first and last row
 };
 
-void ResizeFamily(RgbCall c, const FamilyKernels& k) {
-  if (c.dstWidth == 0 || c.dstHeight == 0 || c.srcWidth == 0 || c.srcHeight == 0) return;
+bool ResizeFamily(RgbCall c, const FamilyKernels& k) {
+  if (c.dstWidth == 0 || c.dstHeight == 0 || c.srcWidth == 0 || c.srcHeight == 0) return true;
   uint32_t zero = 0;
   if (!c.background) c.background = &zero;
   c.mode = DriverMode(c.mode);
   Plan plan;
-  if (!BuildPlan(plan, c)) return;
+  if (!BuildPlan(plan, c)) return false;
   // The last column always goes through an edge kernel.
   if (plan.A > c.dstWidth - 1) plan.A = c.dstWidth - 1;
   if (k.lastColumnNotBelowL && plan.A < plan.L) plan.A = plan.L;
@@ -200,11 +200,12 @@ void ResizeFamily(RgbCall c, const FamilyKernels& k) {
     }
   }
   LeaveMmxState();
+  return true;
 }
 
 }  // namespace
 
-void ResizeRgb32(uint8_t* dst, uint32_t dstWidth, uint32_t dstHeight, int32_t dstPitch,
+bool ResizeRgb32(uint8_t* dst, uint32_t dstWidth, uint32_t dstHeight, int32_t dstPitch,
                  uint32_t dstBytesPerPixel, const uint8_t* src, uint32_t srcWidth,
                  uint32_t srcHeight, int32_t srcPitch, uint32_t srcBytesPerPixel, double xStart,
                  double xStep, double yStart, double yStep, uint32_t mode,
@@ -214,9 +215,9 @@ void ResizeRgb32(uint8_t* dst, uint32_t dstWidth, uint32_t dstHeight, int32_t ds
             srcHeight, srcPitch, srcBytesPerPixel, xStart, xStep, yStart, yStep,
             DriverMode(mode), background ? background : &zero};
   c.dstBytes = c.srcBytes = 4;
-  if (dstWidth == 0 || dstHeight == 0 || srcWidth == 0 || srcHeight == 0) return;
+  if (dstWidth == 0 || dstHeight == 0 || srcWidth == 0 || srcHeight == 0) return true;
   Plan plan;
-  if (!BuildPlan(plan, c)) return;
+  if (!BuildPlan(plan, c)) return false;
   plan.CountRuns(dstWidth);
 
   if (c.mode == ResizeNearest) {
@@ -256,9 +257,10 @@ void ResizeRgb32(uint8_t* dst, uint32_t dstWidth, uint32_t dstHeight, int32_t ds
     }
   }
   LeaveMmxState();
+  return true;
 }
 
-void ResizeRgb24(uint8_t* dst, uint32_t dstWidth, uint32_t dstHeight, int32_t dstPitch,
+bool ResizeRgb24(uint8_t* dst, uint32_t dstWidth, uint32_t dstHeight, int32_t dstPitch,
                  uint32_t, const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight,
                  int32_t srcPitch, uint32_t, double xStart, double xStep, double yStart,
                  double yStep, uint32_t mode, const uint32_t* background) {
@@ -269,12 +271,12 @@ void ResizeRgb24(uint8_t* dst, uint32_t dstWidth, uint32_t dstHeight, int32_t ds
       ResizeRowHorizontalRgb24Mmx, ResizeRowVerticalPixelRgb24Mmx, ResizeRowCopyPixelRgb24,
       AsRowKernel<ResizeRowNearestRgb24>, CopyBytes<3>, AreaScaleRgb24Rows,
       /*forceLastRowAlways=*/true, /*lastColumnNotBelowL=*/false, /*copyOnlyOuterCorners=*/true};
-  ResizeFamily({dst, dstWidth, dstHeight, dstPitch, 3, src, srcWidth, srcHeight, srcPitch, 3,
-                xStart, xStep, yStart, yStep, mode, background},
-               kernels);
+  return ResizeFamily({dst, dstWidth, dstHeight, dstPitch, 3, src, srcWidth, srcHeight, srcPitch, 3,
+                       xStart, xStep, yStart, yStep, mode, background},
+                      kernels);
 }
 
-void ResizeRgb24ToRgb32(uint8_t* dst, uint32_t dstWidth, uint32_t dstHeight, int32_t dstPitch,
+bool ResizeRgb24ToRgb32(uint8_t* dst, uint32_t dstWidth, uint32_t dstHeight, int32_t dstPitch,
                         uint32_t, const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight,
                         int32_t srcPitch, uint32_t, double xStart, double xStep, double yStart,
                         double yStep, uint32_t mode, const uint32_t* background) {
@@ -286,12 +288,12 @@ void ResizeRgb24ToRgb32(uint8_t* dst, uint32_t dstWidth, uint32_t dstHeight, int
       ResizeRowVerticalPixelRgb24ToRgb32Mmx, AsRowKernel<ResizeRowNearestRgb24ToRgb32>,
       AsRowKernel<ResizeRowNearestRgb24ToRgb32>, ExpandRowRgb24ToRgb32, AreaScaleRgb24ToRgb32Rows,
       /*forceLastRowAlways=*/false, /*lastColumnNotBelowL=*/false, /*copyOnlyOuterCorners=*/false};
-  ResizeFamily({dst, dstWidth, dstHeight, dstPitch, 4, src, srcWidth, srcHeight, srcPitch, 3,
-                xStart, xStep, yStart, yStep, mode, background},
-               kernels);
+  return ResizeFamily({dst, dstWidth, dstHeight, dstPitch, 4, src, srcWidth, srcHeight, srcPitch, 3,
+                       xStart, xStep, yStart, yStep, mode, background},
+                      kernels);
 }
 
-void ResizeRgb32ToRgb24(uint8_t* dst, uint32_t dstWidth, uint32_t dstHeight, int32_t dstPitch,
+bool ResizeRgb32ToRgb24(uint8_t* dst, uint32_t dstWidth, uint32_t dstHeight, int32_t dstPitch,
                         uint32_t, const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight,
                         int32_t srcPitch, uint32_t, double xStart, double xStep, double yStart,
                         double yStep, uint32_t mode, const uint32_t* background) {
@@ -303,9 +305,9 @@ void ResizeRgb32ToRgb24(uint8_t* dst, uint32_t dstWidth, uint32_t dstHeight, int
       ResizeRowVerticalPixelRgb32ToRgb24Mmx, ResizeRowCopyPixelRgb32ToRgb24,
       AsRowKernel<ResizeRowNearestRgb32ToRgb24>, PackRowRgb32ToRgb24, AreaScaleRgb32ToRgb24Rows,
       /*forceLastRowAlways=*/true, /*lastColumnNotBelowL=*/true, /*copyOnlyOuterCorners=*/false};
-  ResizeFamily({dst, dstWidth, dstHeight, dstPitch, 3, src, srcWidth, srcHeight, srcPitch, 4,
-                xStart, xStep, yStart, yStep, mode, background},
-               kernels);
+  return ResizeFamily({dst, dstWidth, dstHeight, dstPitch, 3, src, srcWidth, srcHeight, srcPitch, 4,
+                       xStart, xStep, yStart, yStep, mode, background},
+                      kernels);
 }
 
 }  // namespace pelorin

@@ -8,19 +8,18 @@
 
 namespace pelorin {
 
-void ResizeYuv420Planes(const uint8_t* srcY, const uint8_t* srcPlaneA, const uint8_t* srcPlaneB,
+bool ResizeYuv420Planes(const uint8_t* srcY, const uint8_t* srcPlaneA, const uint8_t* srcPlaneB,
                         int32_t srcWidth, int32_t srcHeight, int32_t srcPitch, uint8_t* dstY,
                         uint8_t* dstPlaneA, uint8_t* dstPlaneB, int32_t dstWidth,
                         int32_t dstHeight, int32_t dstPitch, uint32_t mode) {
   // Also keeps the steps below finite.
-  if (srcWidth <= 0 || srcHeight <= 0 || dstWidth <= 0 || dstHeight <= 0) return;
-  if (!srcY || !srcPlaneA || !srcPlaneB || !dstY || !dstPlaneA || !dstPlaneB) return;
+  if (srcWidth <= 0 || srcHeight <= 0 || dstWidth <= 0 || dstHeight <= 0) return true;
+  if (!srcY || !srcPlaneA || !srcPlaneB || !dstY || !dstPlaneA || !dstPlaneB) return true;
 
   if (mode == ResizePresetNearest || mode == ResizePresetSharpen || mode == ResizePresetArea) {
     // The preset resizer takes plane B first on both sides.
-    ResizeYuv420Preset(srcY, srcPlaneB, srcPlaneA, srcWidth, srcHeight, srcPitch, dstY,
-                       dstPlaneB, dstPlaneA, dstWidth, dstHeight, dstPitch, mode);
-    return;
+    return ResizeYuv420Preset(srcY, srcPlaneB, srcPlaneA, srcWidth, srcHeight, srcPitch, dstY,
+                              dstPlaneB, dstPlaneA, dstWidth, dstHeight, dstPitch, mode) != 0;
   }
 
   // Chroma geometry: half the luma's, each by signed division.
@@ -33,12 +32,17 @@ void ResizeYuv420Planes(const uint8_t* srcY, const uint8_t* srcPlaneA, const uin
 
   if (mode == ResizeAreaExact) {
     if (srcWidth > dstWidth && srcHeight > dstHeight) {
-      AreaResamplePlane(srcY, srcWidth, srcHeight, srcPitch, &dstY, dstWidth, dstHeight,
-                        dstPitch);
+      if (!AreaResamplePlane(srcY, srcWidth, srcHeight, srcPitch, &dstY, dstWidth, dstHeight,
+                             dstPitch))
+        return false;
+      // An empty chroma plane (a side of 1) is a no-op, not a failure.
       for (int p = 0; p < 2; ++p)
-        AreaResamplePlane(srcChroma[p], srcChromaWidth, srcChromaHeight, srcChromaPitch,
-                          &dstChroma[p], dstChromaWidth, dstChromaHeight, dstChromaPitch);
-      return;
+        if (srcChromaWidth > 0 && srcChromaHeight > 0 && dstChromaWidth > 0 &&
+            dstChromaHeight > 0 &&
+            !AreaResamplePlane(srcChroma[p], srcChromaWidth, srcChromaHeight, srcChromaPitch,
+                               &dstChroma[p], dstChromaWidth, dstChromaHeight, dstChromaPitch))
+          return false;
+      return true;
     }
     mode = ResizeBilinearBackground;
   }
@@ -47,16 +51,21 @@ void ResizeYuv420Planes(const uint8_t* srcY, const uint8_t* srcPlaneA, const uin
   // where an odd side makes the halved sides' ratio differ.
   const double xStep = static_cast<double>(srcWidth) / dstWidth;
   const double yStep = static_cast<double>(srcHeight) / dstHeight;
-  ResizeImage(dstY, static_cast<uint32_t>(dstWidth), static_cast<uint32_t>(dstHeight), dstPitch,
-              1, srcY, static_cast<uint32_t>(srcWidth), static_cast<uint32_t>(srcHeight), srcPitch,
-              1, 0.0, xStep, 0.0, yStep, mode, nullptr);
+  if (!ResizeImage(dstY, static_cast<uint32_t>(dstWidth), static_cast<uint32_t>(dstHeight),
+                   dstPitch, 1, srcY, static_cast<uint32_t>(srcWidth),
+                   static_cast<uint32_t>(srcHeight), srcPitch, 1, 0.0, xStep, 0.0, yStep, mode,
+                   nullptr))
+    return false;
   // Luma is resampled field by field; chroma as one picture.
   if (mode == ResizeBilinearFields) mode = ResizeBilinear;
   for (int p = 0; p < 2; ++p)
-    ResizeImage(dstChroma[p], static_cast<uint32_t>(dstChromaWidth),
-                static_cast<uint32_t>(dstChromaHeight), dstChromaPitch, 1, srcChroma[p],
-                static_cast<uint32_t>(srcChromaWidth), static_cast<uint32_t>(srcChromaHeight),
-                srcChromaPitch, 1, 0.0, xStep, 0.0, yStep, mode, nullptr);
+    if (!ResizeImage(dstChroma[p], static_cast<uint32_t>(dstChromaWidth),
+                     static_cast<uint32_t>(dstChromaHeight), dstChromaPitch, 1, srcChroma[p],
+                     static_cast<uint32_t>(srcChromaWidth),
+                     static_cast<uint32_t>(srcChromaHeight), srcChromaPitch, 1, 0.0, xStep, 0.0,
+                     yStep, mode, nullptr))
+      return false;
+  return true;
 }
 
 }  // namespace pelorin

@@ -72,10 +72,10 @@ void FetchYuy2PairClamped(const uint8_t* image, int32_t x, int32_t y, int32_t wi
   *second = p[1];
 }
 
-void BilinearResizeYuy2(const uint8_t* src, int32_t srcWidth, int32_t srcHeight, int32_t srcPitch,
+bool BilinearResizeYuy2(const uint8_t* src, int32_t srcWidth, int32_t srcHeight, int32_t srcPitch,
                         uint8_t* dst, int32_t dstWidth, int32_t dstHeight, int32_t dstPitch) {
-  if (src == nullptr || dst == nullptr) return;
-  if (srcWidth <= 0 || srcHeight <= 0 || dstWidth <= 0 || dstHeight <= 0) return;
+  if (src == nullptr || dst == nullptr) return true;
+  if (srcWidth <= 0 || srcHeight <= 0 || dstWidth <= 0 || dstHeight <= 0) return true;
 
   const Yuy2Image image{src, srcWidth, srcHeight, srcPitch};
   const float sx = static_cast<float>(srcWidth) / static_cast<float>(dstWidth);
@@ -105,6 +105,7 @@ void BilinearResizeYuy2(const uint8_t* src, int32_t srcWidth, int32_t srcHeight,
       std::memcpy(out + 2 * static_cast<ptrdiff_t>(x), &pixel, sizeof pixel);
     }
   }
+  return true;
 }
 
 }  // namespace pelorin

@@ -109,9 +109,10 @@ int32_t ScaledCopy(IPelorin* from, const RECT& sr, int32_t width, int32_t height
       if (status >= 0) status = Describe(from, &sd);
       if (status < 0) return status;
       if (!Inside(sr, sd.width, sd.height)) return kPelorinInvalidArgument;
-      pelorin::StretchRectYuy2(static_cast<const uint8_t*>(src), sd.width, sd.height, sd.pitch,
-                               &sr, static_cast<uint8_t*>(dst), width, height, d.pitch, nullptr,
-                               0, ResizeNearest, 0);
+      if (pelorin::StretchRectYuy2(static_cast<const uint8_t*>(src), sd.width, sd.height,
+                                   sd.pitch, &sr, static_cast<uint8_t*>(dst), width, height,
+                                   d.pitch, nullptr, 0, ResizeNearest, 0) == 0)
+        return kPelorinOutOfMemory;
     } else {
       status = copy.get()->BlitFrom(nullptr, from, &sr, ResizeNearest);
       if (status < 0) return status;
@@ -363,8 +364,17 @@ int32_t CPelorinBuffer::Compose(IPelorin** out) {
     } else {
       status = BlendOverlayKeyed(target, overlay);
     }
+    // A failed overlay ends the composition: later successes must not hide it.
+    if (status < 0) break;
   }
   ReleaseOverlays();
+  if (status < 0) {
+    // Nothing half drawn goes back; an in-place target keeps the overlays
+    // drawn before the failing one.
+    if (target != this) target->Release();
+    *out = nullptr;
+    return status;
+  }
   if (target == this) AddRef();
   *out = target;
   return status;

@@ -33,62 +33,61 @@ int32_t CheckSurfaceRect(const RECT& r, int32_t width, int32_t height) {
 }
 
 // Resamples a whole surface image into dst (dstW x dstH at dstPitch), the
-// picture inside `rect` with black bands when one is given.
-void StretchWhole(const PelorinDesc& from, const uint8_t* src, uint8_t* dst, int32_t dstW,
+// picture inside `rect` with black bands when one is given. False when the
+// scaling engine could not allocate its tables.
+bool StretchWhole(const PelorinDesc& from, const uint8_t* src, uint8_t* dst, int32_t dstW,
                   int32_t dstH, int32_t dstPitch, int32_t dstTopDown, const RECT* rect,
                   int32_t mode) {
   const uint32_t borders = rect != nullptr ? 1 : 0;
   const auto m = static_cast<uint32_t>(mode);
   switch (from.format) {
     case SurfaceFormatYv12:
-      StretchRectYv12(src, from.width, from.height, from.pitch, nullptr, dst, dstW, dstH,
-                      dstPitch, rect, borders, m, 0);
-      break;
+      return StretchRectYv12(src, from.width, from.height, from.pitch, nullptr, dst, dstW, dstH,
+                             dstPitch, rect, borders, m, 0) != 0;
     case SurfaceFormatYuy2:
-      StretchRectYuy2(src, from.width, from.height, from.pitch, nullptr, dst, dstW, dstH,
-                      dstPitch, rect, borders, m, 0);
-      break;
+      return StretchRectYuy2(src, from.width, from.height, from.pitch, nullptr, dst, dstW, dstH,
+                             dstPitch, rect, borders, m, 0) != 0;
     default:
-      StretchRectRgb(dst, static_cast<uint32_t>(dstW), static_cast<uint32_t>(dstH), rect, dstPitch,
-                     from.bitCount, static_cast<uint32_t>(dstTopDown), src,
-                     static_cast<uint32_t>(from.width), static_cast<uint32_t>(from.height), nullptr,
-                     from.pitch, from.bitCount, static_cast<uint32_t>(from.topDown), borders, m);
-      break;
+      return StretchRectRgb(dst, static_cast<uint32_t>(dstW), static_cast<uint32_t>(dstH), rect,
+                            dstPitch, from.bitCount, static_cast<uint32_t>(dstTopDown), src,
+                            static_cast<uint32_t>(from.width), static_cast<uint32_t>(from.height),
+                            nullptr, from.pitch, from.bitCount,
+                            static_cast<uint32_t>(from.topDown), borders, m) != 0;
   }
 }
 
 // A mask follows its picture: resampled with the nearest mode into the same
 // picture rows and columns the picture now fills (`placement`, null for the
-// whole frame), the bands fully transparent.
-void ResizeMaskLike(IPelorin* mask, int32_t width, int32_t height, const RECT* placement) {
+// whole frame), the bands fully transparent. Returns a negative status, the
+// mask as it was, when it cannot be resampled.
+int32_t ResizeMaskLike(IPelorin* mask, int32_t width, int32_t height, const RECT* placement) {
   if (placement == nullptr) {
-    mask->QueueResize(width, height, 0, ResizeNearest);
-    mask->Flush();
-    return;
+    const int32_t status = mask->QueueResize(width, height, 0, ResizeNearest);
+    return status < 0 ? status : mask->Flush();
   }
   PelorinDesc md = {};
   md.cbSize = sizeof(PelorinDesc);
-  if (mask->Flush() < 0 || mask->GetDesc(&md) < 0) return;
+  int32_t status = mask->Flush();
+  if (status >= 0) status = mask->GetDesc(&md);
+  if (status < 0) return status;
   const RECT inMask = md.topDown != 0 ? *placement : FlipRows(*placement, height);
   const int64_t pitch = NaturalPitch(SurfaceFormatGray8, width);
   int32_t size = 0;
   uint8_t* laid = NewBlackBuffer(SurfaceFormatGray8, width, height, pitch, &size);
-  if (laid == nullptr) {
-    // Out of memory for the placement: at least keep the mask's sides.
-    mask->QueueResize(width, height, 0, ResizeNearest);
-    mask->Flush();
-    return;
-  }
+  if (laid == nullptr) return kPelorinOutOfMemory;
   std::memset(laid, 255, static_cast<size_t>(size));
-  mask->StretchToMemory(nullptr, &inMask, laid, width, height, static_cast<int32_t>(pitch),
-                        ResizeNearest);
+  status = mask->StretchToMemory(nullptr, &inMask, laid, width, height,
+                                 static_cast<int32_t>(pitch), ResizeNearest);
   void* bits = nullptr;
-  if (mask->QueueResize(width, height, 0, ResizeNearest) >= 0 && mask->GetBuffer(&bits) >= 0 &&
-      bits != nullptr && mask->GetDesc(&md) >= 0 && md.width == width && md.height == height) {
+  if (status >= 0) status = mask->QueueResize(width, height, 0, ResizeNearest);
+  if (status >= 0) status = mask->GetBuffer(&bits);
+  if (status >= 0 && bits != nullptr && mask->GetDesc(&md) >= 0 && md.width == width &&
+      md.height == height) {
     CopySurfaceRows(static_cast<uint8_t*>(bits), md.pitch, laid, static_cast<int32_t>(pitch),
                     SurfaceFormatGray8, height, false, false);
   }
   delete[] laid;
+  return status < 0 ? status : kPelorinOk;
 }
 
 }  // namespace
@@ -117,6 +116,7 @@ int32_t CPelorinBuffer::DoResize(int32_t width, int32_t height, int32_t keepAspe
   };
 
   if (toTarget) {
+    const RECT keptContent = desc_.contentRect;
     desc_.contentRect = letterbox;
     // RGB and masks are walked into the target's own row order; planar and
     // YUY2 images are turned over on the way in when the orders differ.
@@ -126,32 +126,45 @@ int32_t CPelorinBuffer::DoResize(int32_t width, int32_t height, int32_t keepAspe
                                                                              : desc_.topDown;
     const RECT inRows = rowsFor(dstTopDown);
     const RECT* rect = keepAspect ? &inRows : nullptr;
-    return WriteIntoMemory(format, width, height, target.bits, target.stride, reverse,
-                           [&](uint8_t* dst, int32_t dstPitch) {
-                             // The bands of a mask are not painted by the stretch.
-                             if (format == SurfaceFormatYv12) {
-                               FillRectYv12(dst, width, height, dstPitch, nullptr, 0);
-                             } else if (format == SurfaceFormatGray8) {
-                               for (int32_t y = 0; y < height; ++y) {
-                                 std::memset(dst + static_cast<ptrdiff_t>(y) * dstPitch, 0,
-                                             static_cast<size_t>(width));
+    bool wrote = true;
+    status = WriteIntoMemory(format, width, height, target.bits, target.stride, reverse,
+                             [&](uint8_t* dst, int32_t dstPitch) {
+                               // The bands of a mask are not painted by the stretch.
+                               if (format == SurfaceFormatYv12) {
+                                 FillRectYv12(dst, width, height, dstPitch, nullptr, 0);
+                               } else if (format == SurfaceFormatGray8) {
+                                 for (int32_t y = 0; y < height; ++y) {
+                                   std::memset(dst + static_cast<ptrdiff_t>(y) * dstPitch, 0,
+                                               static_cast<size_t>(width));
+                                 }
                                }
-                             }
-                             StretchWhole(desc_, buffer_, dst, width, height, dstPitch, dstTopDown,
-                                          rect, mode);
-                           });
+                               wrote = StretchWhole(desc_, buffer_, dst, width, height,
+                                                    dstPitch, dstTopDown, rect, mode);
+                             });
+    if (status >= 0 && !wrote) status = kPelorinOutOfMemory;
+    if (status < 0) desc_.contentRect = keptContent;
+    return status;
   }
 
   uint8_t* fresh = NewBlackBuffer(format, width, height, pitch, &size);
   if (fresh == nullptr) return format <= SurfaceFormatGray8 ? kPelorinFail : kPelorinOutOfMemory;
   const RECT inRows = rowsFor(desc_.topDown);
   const RECT* rect = keepAspect ? &inRows : nullptr;
-  StretchWhole(desc_, buffer_, fresh, width, height, static_cast<int32_t>(pitch), desc_.topDown,
-               rect, mode);
+  // Nothing of the surface changes until both the picture and its mask are
+  // resampled; the mask keeps its old image when it fails.
+  status = StretchWhole(desc_, buffer_, fresh, width, height, static_cast<int32_t>(pitch),
+                        desc_.topDown, rect, mode)
+               ? kPelorinOk
+               : kPelorinOutOfMemory;
+  if (status >= 0 && mask_ != nullptr)
+    status = ResizeMaskLike(mask_, width, height, keepAspect ? &letterbox : nullptr);
+  if (status < 0) {
+    delete[] fresh;
+    return status;
+  }
   desc_.contentRect = letterbox;
   aspectX_ = 0;
   aspectY_ = 0;
-  if (mask_ != nullptr) ResizeMaskLike(mask_, width, height, keepAspect ? &letterbox : nullptr);
   InstallBuffer(fresh, size);
   desc_.pitch = static_cast<int32_t>(pitch);
   desc_.width = width;
@@ -215,6 +228,7 @@ int32_t CPelorinBuffer::BlitFromSource(const RECT* dstRect, IPelorin* src, const
     if (check <= 0) return check < 0 ? kPelorinInvalidArgument : kPelorinOk;
     srcRows = IsBottomUpRgb(sd) ? FlipRows(*srcRect, sd.height) : *srcRect;
   }
+  const RECT keptContent = desc_.contentRect;
   RECT dstRows = {};
   if (dstRect != nullptr) {
     UnionRect(&desc_.contentRect, &desc_.contentRect, dstRect);
@@ -225,15 +239,23 @@ int32_t CPelorinBuffer::BlitFromSource(const RECT* dstRect, IPelorin* src, const
   const RECT* from = srcRect != nullptr ? &srcRows : nullptr;
   const RECT* to = dstRect != nullptr ? &dstRows : nullptr;
   const auto* source = static_cast<const uint8_t*>(bits);
+  // RGB pixels are untouched when the engine fails; a planar frame may keep
+  // the planes resampled before the failing one.
+  int32_t wrote = 0;
   if (planarHere) {
-    StretchRectYv12(source, sd.width, sd.height, sd.pitch, from, buffer_, desc_.width,
-                    desc_.height, desc_.pitch, to, 0, static_cast<uint32_t>(mode), 0);
+    wrote = StretchRectYv12(source, sd.width, sd.height, sd.pitch, from, buffer_, desc_.width,
+                            desc_.height, desc_.pitch, to, 0, static_cast<uint32_t>(mode), 0);
   } else {
-    StretchRectRgb(buffer_, static_cast<uint32_t>(desc_.width), static_cast<uint32_t>(desc_.height),
-                   to, desc_.pitch, desc_.bitCount, static_cast<uint32_t>(desc_.topDown), source,
-                   static_cast<uint32_t>(sd.width), static_cast<uint32_t>(sd.height), from,
-                   sd.pitch, sd.bitCount, static_cast<uint32_t>(sd.topDown), 0,
-                   static_cast<uint32_t>(mode));
+    wrote = StretchRectRgb(buffer_, static_cast<uint32_t>(desc_.width),
+                           static_cast<uint32_t>(desc_.height), to, desc_.pitch, desc_.bitCount,
+                           static_cast<uint32_t>(desc_.topDown), source,
+                           static_cast<uint32_t>(sd.width), static_cast<uint32_t>(sd.height), from,
+                           sd.pitch, sd.bitCount, static_cast<uint32_t>(sd.topDown), 0,
+                           static_cast<uint32_t>(mode));
+  }
+  if (wrote == 0) {
+    desc_.contentRect = keptContent;
+    return kPelorinOutOfMemory;
   }
   return kPelorinOk;
 }
@@ -271,16 +293,18 @@ int32_t CPelorinBuffer::DoStretchToMemory(const RECT* srcRect, const RECT* dstRe
   }
   auto* dst = static_cast<uint8_t*>(bits);
   const auto m = static_cast<uint32_t>(mode);
+  int32_t wrote = 0;
   if (format == SurfaceFormatYv12) {
-    StretchRectYv12(buffer_, desc_.width, desc_.height, desc_.pitch, srcRect, dst, width, height,
-                    stride, dstRect, 0, m, 0);
+    wrote = StretchRectYv12(buffer_, desc_.width, desc_.height, desc_.pitch, srcRect, dst, width,
+                            height, stride, dstRect, 0, m, 0);
   } else {
-    StretchRectRgb(dst, static_cast<uint32_t>(width), static_cast<uint32_t>(height), dstRect,
-                   stride, desc_.bitCount, static_cast<uint32_t>(desc_.topDown), buffer_,
-                   static_cast<uint32_t>(desc_.width), static_cast<uint32_t>(desc_.height), srcRect,
-                   desc_.pitch, desc_.bitCount, static_cast<uint32_t>(desc_.topDown), 0, m);
+    wrote = StretchRectRgb(dst, static_cast<uint32_t>(width), static_cast<uint32_t>(height),
+                           dstRect, stride, desc_.bitCount, static_cast<uint32_t>(desc_.topDown),
+                           buffer_, static_cast<uint32_t>(desc_.width),
+                           static_cast<uint32_t>(desc_.height), srcRect, desc_.pitch,
+                           desc_.bitCount, static_cast<uint32_t>(desc_.topDown), 0, m);
   }
-  return kPelorinOk;
+  return wrote != 0 ? kPelorinOk : kPelorinOutOfMemory;
 }
 
 int32_t CPelorinBuffer::DoTransform(void* p, uint32_t, double a, double, double c, double,

@@ -2,7 +2,8 @@
 // rectangle of another through the scaling engine, optionally with the
 // destination outside its rectangle painted black (the letterbox bands).
 // Rectangles are in buffer rows; null means the whole buffer. Each returns
-// 0 for a null buffer and 1 otherwise.
+// 0 for a null buffer or when the engine could not allocate its tables (the
+// bands are then left unpainted), and 1 otherwise.
 #pragma once
 
 #include <cstdint>

@@ -75,11 +75,11 @@ int32_t StretchRectRgb(uint8_t* dst, uint32_t dstWidth, uint32_t dstHeight, cons
     window += static_cast<ptrdiff_t>(dh - 1) * dstPitch;
     pitch = -dstPitch;
   }
-  if (dw > 0 && dh > 0) {
-    ResizeImage(window, dw, dh, pitch, static_cast<uint32_t>(dstBytes), from, sw, sh, srcPitch,
-                static_cast<uint32_t>(srcBytes), 0.0, static_cast<double>(sw) / dw, 0.0,
-                static_cast<double>(sh) / dh, mode, nullptr);
-  }
+  if (dw > 0 && dh > 0 &&
+      !ResizeImage(window, dw, dh, pitch, static_cast<uint32_t>(dstBytes), from, sw, sh, srcPitch,
+                   static_cast<uint32_t>(srcBytes), 0.0, static_cast<double>(sw) / dw, 0.0,
+                   static_cast<double>(sh) / dh, mode, nullptr))
+    return 0;
   if (dstRect != nullptr && fillBorders != 0) {
     PaintBands(*dstRect, static_cast<int32_t>(dstWidth), static_cast<int32_t>(dstHeight),
                [&](const RECT* band) {
@@ -116,8 +116,9 @@ int32_t StretchRectYv12(const uint8_t* src, int32_t srcWidth, int32_t srcHeight,
     to.firstChroma += chroma;
     to.secondChroma += chroma;
   }
-  ResizeYuv420Planes(from.luma, from.firstChroma, from.secondChroma, sw, sh, srcPitch, to.luma,
-                     to.firstChroma, to.secondChroma, dw, dh, dstPitch, mode);
+  if (!ResizeYuv420Planes(from.luma, from.firstChroma, from.secondChroma, sw, sh, srcPitch,
+                          to.luma, to.firstChroma, to.secondChroma, dw, dh, dstPitch, mode))
+    return 0;
   if (dstRect != nullptr && fillBorders != 0) {
     PaintBands(*dstRect, dstWidth, dstHeight, [&](const RECT* band) {
       FillRectYv12(dst, dstWidth, dstHeight, dstPitch, band, colour);
@@ -133,8 +134,9 @@ int32_t StretchRectYuy2(const uint8_t* src, int32_t srcWidth, int32_t srcHeight,
   if (src == nullptr || dst == nullptr) return 0;
   const PackedWindow<const uint8_t> from = Yuy2Window(src, srcWidth, srcHeight, srcPitch, srcRect);
   const PackedWindow<uint8_t> to = Yuy2Window(dst, dstWidth, dstHeight, dstPitch, dstRect);
-  BilinearResizeYuy2(from.at, from.width, from.height, srcPitch, to.at, to.width, to.height,
-                     dstPitch);
+  if (!BilinearResizeYuy2(from.at, from.width, from.height, srcPitch, to.at, to.width,
+                          to.height, dstPitch))
+    return 0;
   if (dstRect != nullptr && fillBorders != 0) {
     PaintBands(*dstRect, dstWidth, dstHeight, [&](const RECT* band) {
       FillRectYuy2(dst, dstWidth, dstHeight, dstPitch, band, colour);
