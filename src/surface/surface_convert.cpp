@@ -126,9 +126,10 @@ int32_t CPelorinBuffer::DoConvert(int32_t format) {
     // even when the conversion then goes to the caller's memory.
     const int32_t wasActive = target.active;
     SetTargetActive(0);
-    DoResize(desc_.width - (desc_.width & 1), desc_.height - (desc_.height & 1), 1,
-             ResizeBilinear);
+    const int32_t resized = DoResize(desc_.width - (desc_.width & 1),
+                                     desc_.height - (desc_.height & 1), 1, ResizeBilinear);
     SetTargetActive(wasActive);
+    if (resized < 0) return resized;
   }
 
   const int32_t w = desc_.width;

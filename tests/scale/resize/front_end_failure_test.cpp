@@ -111,7 +111,9 @@ TEST(ResizeFrontEndFailure, PlanarFramesReportAFailedPlane) {
       // is never left half done (the presets do plane B before plane A).
       const bool preset = mode >= pelorin::ResizePresetNearest;
       const std::vector<uint8_t>& last = preset ? da : db;
-      if (!done) EXPECT_EQ(std::vector<uint8_t>(last.size(), kUntouched), last);
+      if (!done) {
+        EXPECT_EQ(std::vector<uint8_t>(last.size(), kUntouched), last);
+      }
     });
     EXPECT_GE(runs, 1);
     // The sharpened preset falls back on the plain luma when its scratch is

@@ -143,10 +143,11 @@ TEST(ScaledOperationFailure, ScalingBlitKeepsTargetPixels) {
           for (int32_t x = 0; x < d.width; ++x) {
             const size_t at = static_cast<size_t>(y) * d.pitch + 4 * x;
             const bool inside = x >= dr.left && x < dr.right && y >= dr.top && y < dr.bottom;
-            if (inside && mode == ResizeNearest)
+            if (inside && mode == ResizeNearest) {
               ASSERT_TRUE(RgbPixelIs(target->Buffer() + at)) << x << "," << y;
-            else if (!inside)
+            } else if (!inside) {
               ASSERT_EQ(0, std::memcmp(target->Buffer() + at, before.bytes.data() + at, 4));
+            }
           }
       }
       src->Release();

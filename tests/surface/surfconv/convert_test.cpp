@@ -545,9 +545,12 @@ TEST(DoConvert, EachFailedAllocationOnTheRoadToPlanar) {
     s->GetDesc(&d);
     if (status == kPelorinOk) {
       EXPECT_EQ(d.format, 4);
+      EXPECT_EQ(d.width, 8);  // a planar result only ever has even sides
+      EXPECT_EQ(d.height, 6);
       EXPECT_EQ(s->BufferSize(), d.width * d.height * 3 / 2);
     } else {
-      EXPECT_EQ(status, kPelorinOutOfMemory);
+      // The even-side resize answers as a resize of an RGB surface does.
+      EXPECT_TRUE(status == kPelorinOutOfMemory || status == kPelorinFail) << status;
       EXPECT_EQ(d.format, 2);
       EXPECT_EQ(s->BufferSize(), d.pitch * d.height);
     }
