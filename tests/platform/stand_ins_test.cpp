@@ -6,6 +6,7 @@
 #include "plxfaults/plxfaults.h"
 #include "plxwin/plxwin.h"
 #include "quennet/quennet.h"
+#include "support/ddraw_desc.h"
 
 namespace {
 
@@ -70,18 +71,6 @@ TEST(RectServices, EmptyUnionCopy) {
   EXPECT_EQ(std::memcmp(&out, &b, sizeof out), 0);
 }
 
-DDSURFACEDESC2 RgbDesc(uint32_t width, uint32_t height, uint32_t bits) {
-  DDSURFACEDESC2 d;
-  std::memset(&d, 0, sizeof d);
-  d.dwSize = sizeof d;
-  d.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT | DDSD_PIXELFORMAT;
-  d.dwWidth = width;
-  d.dwHeight = height;
-  d.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN;
-  d.ddpfPixelFormat = DDPIXELFORMAT{sizeof(DDPIXELFORMAT), DDPF_RGB, 0, bits, 0xFF0000, 0xFF00,
-                                    0xFF, 0};
-  return d;
-}
 
 TEST(DirectDraw, SurfacesDescribeLockAndCount) {
   PlxCounts before = PlxGetCounts();
@@ -92,7 +81,7 @@ TEST(DirectDraw, SurfacesDescribeLockAndCount) {
   ASSERT_EQ(DirectDrawCreateEx(nullptr, &object, &IID_IDirectDraw7, nullptr), DD_OK);
   auto* dd = static_cast<IDirectDraw7*>(object);
   EXPECT_EQ(dd->SetCooperativeLevel(nullptr, DDSCL_NORMAL), DD_OK);
-  DDSURFACEDESC2 d = RgbDesc(5, 3, 24);
+  DDSURFACEDESC2 d = pelorin::test::RgbSurfaceRequest(5, 3, 24);
   IDirectDrawSurface7* surface = nullptr;
   ASSERT_EQ(dd->CreateSurface(&d, &surface, nullptr), DD_OK);
   EXPECT_EQ(dd->Release(), 0u);  // the surface outlives its DirectDraw object

@@ -11,6 +11,7 @@
 #include "plxfaults/plxfaults.h"
 #include "plxwin/plxwin.h"
 #include "quennet/quennet.h"
+#include "support/ddraw_desc.h"
 #include "support/failing_alloc.h"
 #include "surface_fixtures.h"
 
@@ -60,15 +61,7 @@ inline IDirectDrawSurface7* MakeDdSurface(uint32_t width, uint32_t height, uint3
   void* object = nullptr;
   if (DirectDrawCreateEx(nullptr, &object, &IID_IDirectDraw7, nullptr) != DD_OK) return nullptr;
   auto* dd = static_cast<IDirectDraw7*>(object);
-  DDSURFACEDESC2 d;
-  std::memset(&d, 0, sizeof d);
-  d.dwSize = sizeof d;
-  d.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT | DDSD_PIXELFORMAT;
-  d.dwWidth = width;
-  d.dwHeight = height;
-  d.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN;
-  d.ddpfPixelFormat = DDPIXELFORMAT{sizeof(DDPIXELFORMAT), DDPF_RGB, 0, bits, 0xFF0000, 0xFF00,
-                                    0xFF, 0};
+  DDSURFACEDESC2 d = pelorin::test::RgbSurfaceRequest(width, height, bits);
   if (pitch > 0) {
     d.dwFlags |= DDSD_PITCH;
     d.lPitch = pitch;
