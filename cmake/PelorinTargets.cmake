@@ -25,7 +25,7 @@ endfunction()
 # One static library per source folder; an empty folder gives an interface
 # library so that dependants link the same way either way.
 function(pelorin_folder_library name dir)
-  file(GLOB _sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.cpp)
+  file(GLOB _sources ${PROJECT_SOURCE_DIR}/${dir}/*.cpp)
   if(_sources)
     add_library(${name} STATIC ${_sources})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/include ${PROJECT_SOURCE_DIR}/src)

@@ -8,6 +8,12 @@
 
 #include <cstdint>
 
+// The library's version; the shared library's SONAME carries the major one
+// (libpelorin.so.1), which changes whenever this header's interfaces do.
+#define PELORIN_VERSION_MAJOR 1
+#define PELORIN_VERSION_MINOR 0
+#define PELORIN_VERSION_PATCH 0
+
 #if defined(__GNUC__)
 #define PELORIN_EXPORT __attribute__((visibility("default")))
 #else
@@ -57,13 +63,19 @@ inline constexpr GUID IID_ISurfaceBuilder = {
 inline constexpr GUID IID_IPelorin = {
     0x704FC983, 0xA9B8, 0x4FCC, {0xB2, 0x9A, 0xAA, 0x5F, 0x97, 0x3C, 0xAD, 0x99}};
 
-// Status codes: negative on failure.
+// Status codes: negative on failure. A refused call leaves the surface as it
+// was. Calls that pass a DirectDraw surface's own failure on answer its code.
 inline constexpr int32_t kPelorinOk = 0;
+// A format, handle kind, mode or bit count the call does not take.
 inline constexpr int32_t kPelorinNotSupported = static_cast<int32_t>(0x81000001);
+// A null pointer, a size, pitch, rectangle, flag or header out of range.
 inline constexpr int32_t kPelorinInvalidArgument = static_cast<int32_t>(0x81000002);
+// An overlay or mask whose format the composition cannot draw.
 inline constexpr int32_t kPelorinOverlayFormat = static_cast<int32_t>(0x81000003);
 inline constexpr int32_t kPelorinOutOfMemory = static_cast<int32_t>(0x81000004);
+// Reordering the chroma planes of a planar 4:2:0 picture failed.
 inline constexpr int32_t kPelorinChromaSwapFailed = static_cast<int32_t>(0x82000002);
+// A platform service failed (a Quennet bitmap that cannot be read or locked).
 inline constexpr int32_t kPelorinFail = static_cast<int32_t>(0x80004005);
 
 // Pixel format of a surface.
@@ -82,6 +94,11 @@ enum HandleKind : int32_t {
   HandleKindDirectDraw = 1,   // an IDirectDrawSurface7
   HandleKindGlobalBitmap = 2, // a global memory handle holding a packed bitmap
 };
+
+// Flags for CreateSurfaceFromHandle. The import always copies the pixels and
+// this flag must say so: any flags without it are refused with
+// kPelorinInvalidArgument.
+inline constexpr uint32_t kPelorinImportCopyPixels = 4;
 
 // Resampling modes for QueueResize, BlitFrom and StretchToMemory.
 enum ResizeMode : int32_t {
@@ -143,10 +160,27 @@ struct IPelorinDataObject : Plivox::IPlxUnknown {
 };
 
 struct ISurfaceBuilder : Plivox::IPlxUnknown {
+  // Copies a picture the host holds into a new surface; the handle is only
+  // read. flags must hold kPelorinImportCopyPixels. format asks for RGB
+  // (SurfaceFormatRgb24 or Rgb32: the surface takes the source's 24 or 32
+  // bits), SurfaceFormatYv12, or SurfaceFormatYuy2 (global bitmaps only).
+  // Both sides must be at least 4. RGB imports round the size:
+  //  - HandleKindGlobalBitmap: a 40-byte header, uncompressed, bottom-up
+  //    rows (a negative height is refused). The width is rounded down to a
+  //    multiple of 4 and the height down to even: 999x751 gives 996x750.
+  //  - HandleKindQuennet: the width is rounded up to a multiple of 4, the
+  //    new columns black; the height is kept.
+  //  - HandleKindDirectDraw: the size and pitch are kept.
+  // A planar 4:2:0 frame of W x H travels in a 24-bit DirectDraw surface or
+  // Quennet bitmap of W x H/2. The content rectangle holds the size before
+  // rounding.
   virtual int32_t CreateSurfaceFromHandle(void* handle, int32_t kind, int32_t format,
                                           uint32_t flags, IPelorin** out) = 0;
   virtual int32_t CreateSurface(const PelorinDesc* desc, int32_t* bufferSize,
                                 IPelorin** out) = 0;
+  // Copies the pixels the data object gives, laid out as desc says. Both
+  // sides must be at least 4; RGB widths are rounded down to a multiple of 4
+  // and RGB heights down to even, as for a global bitmap.
   virtual int32_t CreateSurfaceFromData(const PelorinDesc* desc,
                                         Plivox::IPlxUnknown* dataObject, IPelorin** out) = 0;
 
@@ -163,6 +197,12 @@ struct IPelorin : Plivox::IPlxUnknown {
   virtual int32_t QueueResize(int32_t width, int32_t height, int32_t keepAspect,
                               int32_t mode) = 0;
   virtual int32_t QueueConvert(int32_t format) = 0;
+  // Turns the picture (and its mask) by whole degrees, taken modulo 360.
+  // A positive angle turns it clockwise as displayed for planar 4:2:0 and
+  // for bottom-up RGB and mask surfaces (topDown 0, as imports from global
+  // and Quennet bitmaps are); a top-down RGB or mask surface turns
+  // counter-clockwise. 90 and 270 swap the sides; other angles grow the
+  // surface to the turned picture's even-sided bounding box, corners black.
   virtual int32_t Rotate(int32_t degrees) = 0;
   virtual int32_t Transform(void* p, uint32_t n, double a, double b, double c, double d,
                             int32_t k) = 0;

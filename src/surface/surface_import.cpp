@@ -18,7 +18,7 @@ using pelorin::CopyRowsFast;
 
 namespace {
 
-constexpr uint32_t kCopyPixelsFlag = 4;
+constexpr uint32_t kCopyPixelsFlag = kPelorinImportCopyPixels;
 
 // The tail every import shares once the source's numbers are checked:
 // size the buffer, construct the surface, lock the source, allocate, copy,

@@ -5,7 +5,6 @@
 
 #include <cstdint>
 
-#include "plxfaults/plxfaults.h"
 #include "plxtypes/plxtypes.h"
 
 using HRESULT = int32_t;
@@ -106,8 +105,8 @@ struct IDirectDraw7 {
   ~IDirectDraw7() = default;
 };
 
-extern "C" {
+inline namespace plx {
 // driver must be null (the display driver); iid must be IID_IDirectDraw7.
 PLX_PLATFORM_API HRESULT DirectDrawCreateEx(const GUID* driver, void** out, const GUID* iid,
                                             void* outer);
-}
+}  // namespace plx

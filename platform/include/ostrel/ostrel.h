@@ -3,11 +3,7 @@
 
 #include <pthread.h>
 
-#if defined(__GNUC__)
-#define OSTREL_API __attribute__((visibility("default")))
-#else
-#define OSTREL_API
-#endif
+#include "plxtypes/plxtypes.h"
 
 // An inline mutual-exclusion record. It must not be copied or moved while
 // initialised. The mutex checks its use: entering a record the thread
@@ -17,9 +13,9 @@ struct TulCriticalSection {
   pthread_mutex_t mutex;
 };
 
-extern "C" {
-OSTREL_API void TulInitCriticalSection(TulCriticalSection* section);
-OSTREL_API void TulEnterCriticalSection(TulCriticalSection* section);
-OSTREL_API void TulLeaveCriticalSection(TulCriticalSection* section);
-OSTREL_API void TulDeleteCriticalSection(TulCriticalSection* section);
-}
+inline namespace plx {
+PLX_PLATFORM_API void TulInitCriticalSection(TulCriticalSection* section);
+PLX_PLATFORM_API void TulEnterCriticalSection(TulCriticalSection* section);
+PLX_PLATFORM_API void TulLeaveCriticalSection(TulCriticalSection* section);
+PLX_PLATFORM_API void TulDeleteCriticalSection(TulCriticalSection* section);
+}  // namespace plx

@@ -5,6 +5,19 @@
 
 #include <cstdint>
 
+#if defined(__GNUC__)
+#define PLX_PLATFORM_API __attribute__((visibility("default")))
+#else
+#define PLX_PLATFORM_API
+#endif
+
+// The services are C++ functions in this namespace, so the library's
+// symbols never collide with a host's own C functions of the same names
+// (a real Windows layer, Ostrel or Quennet). The namespace is inline: code
+// written for the real services calls them unqualified as before, and a host
+// that has functions of the same names beside ours calls plx::GlobalAlloc.
+inline namespace plx {}
+
 #ifndef PLX_GUID_DEFINED
 #define PLX_GUID_DEFINED
 struct GUID {

@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "plxfaults/plxfaults.h"
 #include "plxtypes/plxtypes.h"
 
 using BOOL = int32_t;
@@ -17,7 +16,7 @@ inline constexpr uint32_t GMEM_MOVEABLE = 0x0002;
 inline constexpr uint32_t GMEM_ZEROINIT = 0x0040;
 inline constexpr uint32_t GHND = GMEM_MOVEABLE | GMEM_ZEROINIT;
 
-extern "C" {
+inline namespace plx {
 // A new block of `bytes` bytes (at least 1 is kept), zeroed when
 // GMEM_ZEROINIT is given, otherwise filled with 0xCD; null when it cannot
 // be had.
@@ -37,4 +36,4 @@ PLX_PLATFORM_API BOOL IsRectEmpty(const RECT* rect);
 // Non-zero when the union is not empty.
 PLX_PLATFORM_API BOOL UnionRect(RECT* dst, const RECT* a, const RECT* b);
 PLX_PLATFORM_API BOOL CopyRect(RECT* dst, const RECT* src);
-}
+}  // namespace plx

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "plxfaults/plxfaults.h"
+#include "plxtypes/plxtypes.h"
 
 using HBMX = void*;
 
@@ -23,7 +23,7 @@ struct BmxBitmapInfo {
   int32_t reserved[4];
 };
 
-extern "C" {
+inline namespace plx {
 // A bitmap of info's size. pixels null: the library keeps zeroed memory of
 // stride x height bytes (refused above 1 GB); otherwise the bitmap lies
 // over the caller's memory, which it never frees. Row 0 is at the lowest
@@ -35,4 +35,4 @@ PLX_PLATFORM_API int32_t BmxGetInfo(HBMX bitmap, BmxBitmapInfo* info);
 // The address of row 0; one lock at a time.
 PLX_PLATFORM_API int32_t BmxLockData(HBMX bitmap, void** data);
 PLX_PLATFORM_API int32_t BmxUnlockData(HBMX bitmap);
-}
+}  // namespace plx

@@ -164,8 +164,9 @@ class DirectDraw final : public IDirectDraw7 {
 
 }  // namespace
 
-extern "C" HRESULT DirectDrawCreateEx(const GUID* driver, void** out, const GUID* iid,
-                                      void* outer) {
+namespace plx {
+
+HRESULT DirectDrawCreateEx(const GUID* driver, void** out, const GUID* iid, void* outer) {
   int32_t code = 0;
   if (plx::ShouldFail(PlxCallDirectDrawCreateEx, &code)) return code;
   if (out == nullptr || iid == nullptr || outer != nullptr || driver != nullptr) {
@@ -177,3 +178,5 @@ extern "C" HRESULT DirectDrawCreateEx(const GUID* driver, void** out, const GUID
   *out = static_cast<IDirectDraw7*>(new (place) DirectDraw);
   return DD_OK;
 }
+
+}  // namespace plx

@@ -13,7 +13,7 @@ namespace {
 
 }  // namespace
 
-extern "C" {
+namespace plx {
 
 void TulInitCriticalSection(TulCriticalSection* section) {
   pthread_mutexattr_t attr;
@@ -39,4 +39,4 @@ void TulDeleteCriticalSection(TulCriticalSection* section) {
   if (error != 0) LockMisuse("TulDeleteCriticalSection", error);
 }
 
-}  // extern "C"
+}  // namespace plx

@@ -29,7 +29,7 @@ GlobalBlock* Find(HGLOBAL handle) {
 
 }  // namespace
 
-extern "C" {
+namespace plx {
 
 HGLOBAL GlobalAlloc(uint32_t flags, size_t bytes) {
   int32_t code = 0;
@@ -119,4 +119,4 @@ BOOL CopyRect(RECT* dst, const RECT* src) {
   return 1;
 }
 
-}  // extern "C"
+}  // namespace plx

@@ -31,7 +31,7 @@ constexpr int64_t kMaxBitmapBytes = int64_t{1} << 30;
 
 }  // namespace
 
-extern "C" {
+namespace plx {
 
 int32_t BmxCreate(const BmxBitmapInfo* info, void* pixels, HBMX* out) {
   if (info == nullptr || out == nullptr) return BmxErrorInvalidArgument;
@@ -104,4 +104,4 @@ int32_t BmxUnlockData(HBMX handle) {
   return 0;
 }
 
-}  // extern "C"
+}  // namespace plx

@@ -1,15 +1,13 @@
 // Test controls of the platform stand-ins: make a chosen call fail with a
 // chosen code, and count what is alive and what is locked, so that a test
 // can prove every error path and that nothing is left locked or leaked.
+// They come from the test-support library pelorin_platform_testing, which
+// only test programs link; hosts never see them.
 #pragma once
 
 #include <cstdint>
 
-#if defined(__GNUC__)
-#define PLX_PLATFORM_API __attribute__((visibility("default")))
-#else
-#define PLX_PLATFORM_API
-#endif
+#include "plxtypes/plxtypes.h"
 
 enum PlxCall : int32_t {
   PlxCallGlobalAlloc,

@@ -1,8 +1,11 @@
+// The test controls of the platform stand-ins. The stand-ins reach this
+// switchboard and these counters through weak references, so they work only
+// in a program that links this library.
 #include <mutex>
 
-#include "faults_internal.h"
+#include "../src/plxfaults/faults_internal.h"
 
-namespace plx {
+namespace plx::testing {
 
 namespace {
 struct Armed {
@@ -22,28 +25,28 @@ bool ShouldFail(PlxCall call, int32_t* code) {
   return true;
 }
 
-Counters& Count() {
+Counters& Counts() {
   static Counters counters;
   return counters;
 }
 
-}  // namespace plx
+}  // namespace plx::testing
 
 extern "C" {
 
 void PlxFailCall(PlxCall call, int32_t nth, int32_t code) {
   if (call < 0 || call >= PlxCallCount) return;
-  std::lock_guard<std::mutex> hold(plx::g_lock);
-  plx::g_armed[call] = plx::Armed{nth > 0 ? nth : 0, code};
+  std::lock_guard<std::mutex> hold(plx::testing::g_lock);
+  plx::testing::g_armed[call] = plx::testing::Armed{nth > 0 ? nth : 0, code};
 }
 
 void PlxClearFailures() {
-  std::lock_guard<std::mutex> hold(plx::g_lock);
-  for (auto& armed : plx::g_armed) armed = plx::Armed{};
+  std::lock_guard<std::mutex> hold(plx::testing::g_lock);
+  for (auto& armed : plx::testing::g_armed) armed = plx::testing::Armed{};
 }
 
 PlxCounts PlxGetCounts() {
-  plx::Counters& c = plx::Count();
+  plx::Counters& c = plx::testing::Counts();
   return PlxCounts{c.globalBlocks.load(), c.globalLocks.load(), c.directDrawObjects.load(),
                    c.directDrawSurfaces.load(), c.surfaceLocks.load(), c.bitmaps.load(),
                    c.bitmapLocks.load()};
