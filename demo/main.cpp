@@ -11,12 +11,14 @@
 //
 // Without a picture it uses a built-in test picture; the default output
 // folder is out/ under the current directory. With a .bmp output only the
-// export of the imported picture is written there.
+// export of the imported picture is written there. The output folder is
+// made (with its parents) and checked before any work; each file appears
+// only once complete. Any failure gives a message and exit status 1.
 #include <dlfcn.h>
-#include <sys/stat.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cerrno>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -24,6 +26,7 @@
 #include "pelorin/pelorin.h"
 #include "pixel/core/cpu_features.h"
 #include "plxwin/plxwin.h"
+#include "bmp_file.h"
 #include "main_job.h"
 #include "test_picture.h"
 
@@ -36,8 +39,6 @@ double MillisecondsSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-uint32_t Read32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | uint32_t{p[3]} << 24; }
-uint16_t Read16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 void Write32(uint8_t* p, uint32_t v) {
   for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
 }
@@ -46,12 +47,16 @@ constexpr int32_t kFileHeaderBytes = 14;
 constexpr int32_t kInfoHeaderBytes = 40;
 
 // A packed bitmap in a new global block: the 40-byte header, then
-// bottom-up rows. Null with a message when the picture cannot be used.
+// bottom-up rows. Null when the block cannot be had.
 HGLOBAL MakeGlobalBitmap(int32_t width, int32_t height, int32_t bitCount,
                          const std::vector<uint8_t>& bottomUpRows) {
   HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, kInfoHeaderBytes + bottomUpRows.size());
   if (block == nullptr) return nullptr;
   auto* p = static_cast<uint8_t*>(GlobalLock(block));
+  if (p == nullptr) {
+    GlobalFree(block);
+    return nullptr;
+  }
   Write32(p, kInfoHeaderBytes);
   Write32(p + 4, static_cast<uint32_t>(width));
   Write32(p + 8, static_cast<uint32_t>(height));
@@ -69,66 +74,49 @@ bool ReadFile(const std::string& path, std::vector<uint8_t>* bytes) {
   uint8_t chunk[65536];
   size_t n;
   while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) bytes->insert(bytes->end(), chunk, chunk + n);
+  const bool ok = !std::ferror(f);
   std::fclose(f);
-  return true;
+  return ok;
 }
 
-// Reads an uncompressed 24- or 32-bit BMP file into a global bitmap.
+// Reads a BMP file into a global bitmap; null with a message when the
+// file cannot be read or is not one the demo takes.
 HGLOBAL LoadBmpFile(const std::string& path, int32_t* width, int32_t* height) {
   std::vector<uint8_t> file;
   if (!ReadFile(path, &file)) {
-    std::fprintf(stderr, "cannot read %s\n", path.c_str());
+    std::fprintf(stderr, "cannot read %s: %s\n", path.c_str(), std::strerror(errno));
     return nullptr;
   }
-  if (file.size() < kFileHeaderBytes + kInfoHeaderBytes || file[0] != 'B' || file[1] != 'M') {
-    std::fprintf(stderr, "%s is not a BMP file\n", path.c_str());
+  demo::BmpPicture picture;
+  std::string error;
+  if (!demo::ParseBmp(file, &picture, &error)) {
+    std::fprintf(stderr, "%s: %s\n", path.c_str(), error.c_str());
     return nullptr;
   }
-  const uint8_t* info = file.data() + kFileHeaderBytes;
-  const uint32_t offset = Read32(file.data() + 10);
-  const uint32_t infoSize = Read32(info);
-  const int32_t w = static_cast<int32_t>(Read32(info + 4));
-  const int32_t h = static_cast<int32_t>(Read32(info + 8));
-  const uint16_t bits = Read16(info + 14);
-  const uint32_t compression = Read32(info + 16);
-  if (infoSize < kInfoHeaderBytes || (bits != 24 && bits != 32) || compression != 0 || w < 1 ||
-      h == 0 || h == INT32_MIN) {
-    std::fprintf(stderr, "%s: only uncompressed 24- and 32-bit BMP files are taken\n",
-                 path.c_str());
-    return nullptr;
-  }
-  const int32_t rows = h < 0 ? -h : h;
-  const uint64_t stride = (uint64_t{bits} * static_cast<uint32_t>(w) + 31) / 32 * 4;
-  if (offset > file.size() || (file.size() - offset) / stride < static_cast<uint64_t>(rows)) {
-    std::fprintf(stderr, "%s: the file is shorter than its rows\n", path.c_str());
-    return nullptr;
-  }
-  // A top-down file (negative height) is turned into the bottom-up order of
-  // a packed bitmap.
-  std::vector<uint8_t> bottomUp(static_cast<size_t>(stride * rows));
-  for (int32_t r = 0; r < rows; ++r) {
-    int32_t from = h < 0 ? rows - 1 - r : r;
-    std::memcpy(bottomUp.data() + r * stride, file.data() + offset + from * stride, stride);
-  }
-  *width = w;
-  *height = rows;
-  return MakeGlobalBitmap(w, rows, bits, bottomUp);
+  *width = picture.width;
+  *height = picture.height;
+  HGLOBAL block = MakeGlobalBitmap(picture.width, picture.height, picture.bitCount,
+                                   picture.bottomUpRows);
+  if (block == nullptr) std::fprintf(stderr, "%s: no memory for its pixels\n", path.c_str());
+  return block;
 }
 
 // Writes a packed global bitmap as a BMP file: the file header, then the
-// block as it is.
+// block as it is. A failure is reported with its reason.
 bool WriteBmpFile(const std::string& path, HGLOBAL block) {
   const size_t blockBytes = GlobalSize(block);
   const auto* p = static_cast<const uint8_t*>(GlobalLock(block));
-  if (p == nullptr) return false;
+  if (p == nullptr) {
+    std::fprintf(stderr, "cannot write %s: the bitmap cannot be locked\n", path.c_str());
+    return false;
+  }
   uint8_t header[kFileHeaderBytes] = {'B', 'M'};
   Write32(header + 2, static_cast<uint32_t>(kFileHeaderBytes + blockBytes));
   Write32(header + 10, kFileHeaderBytes + kInfoHeaderBytes);
-  FILE* f = std::fopen(path.c_str(), "wb");
-  bool ok = f != nullptr && std::fwrite(header, 1, sizeof header, f) == sizeof header &&
-            std::fwrite(p, 1, blockBytes, f) == blockBytes;
-  if (f != nullptr) ok = std::fclose(f) == 0 && ok;
+  std::string error;
+  const bool ok = demo::WriteWholeFile(path, {{header, sizeof header}, {p, blockBytes}}, &error);
   GlobalUnlock(block);
+  if (!ok) std::fprintf(stderr, "%s\n", error.c_str());
   return ok;
 }
 
@@ -170,9 +158,17 @@ int main(int argc, char** argv) {
     }
   }
   std::string outputPath = output;
-  if (!EndsWith(output, ".bmp")) {
-    mkdir(output.c_str(), 0777);
+  std::string outputFolder = output;
+  if (EndsWith(output, ".bmp")) {
+    outputFolder = demo::FolderOf(output);
+  } else {
     outputPath = output + "/" + (input.empty() ? "test_picture" : StemOf(input)) + "_export.bmp";
+  }
+  // Before any work, so that a bad output costs nothing.
+  std::string error;
+  if (!demo::PrepareOutputFolder(outputFolder, &error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 1;
   }
 
   auto start = Clock::now();
@@ -273,10 +269,7 @@ int main(int argc, char** argv) {
                 GlobalSize(exported), MillisecondsSince(start));
 
     start = Clock::now();
-    if (!WriteBmpFile(outputPath, exported)) {
-      std::fprintf(stderr, "cannot write %s\n", outputPath.c_str());
-      goto done;
-    }
+    if (!WriteBmpFile(outputPath, exported)) goto done;
     std::printf("wrote %s (%.3f ms)\n", outputPath.c_str(), MillisecondsSince(start));
     exitCode = 0;
     if (!EndsWith(output, ".bmp")) {
