@@ -42,7 +42,8 @@ void BM_CopyPlane(benchmark::State& state) {
   state.SetBytesProcessed(int64_t(state.iterations()) * width * rows);
 }
 
-#define PELORIN_FRAME_ARGS \
+#define PELORIN_FRAME_ARGS                                                                     \
+  ->ArgNames({"width", "height", "streaming"})                                                 \
   ->Args({1920, 1080, 0})->Args({1920, 1080, 1})->Args({3840, 2160, 0})->Args({3840, 2160, 1})
 
 BENCHMARK(BM_CopyMemory<Memcpy>) PELORIN_FRAME_ARGS;

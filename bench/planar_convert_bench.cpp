@@ -64,6 +64,7 @@ void BM_ConvertYuv420(benchmark::State& state) {
 #define PELORIN_PLANAR_BENCH_AT(fn, bpp, where)                        \
   BENCHMARK(BM_ConvertYuv420<fn, bpp, Residence::where>)             \
       ->Name(#fn "/" #where)                                         \
+      ->ArgNames({"width", "height"})                                \
       ->Args({1920, 1080})                                           \
       ->Args({3840, 2160})                                           \
       ->Unit(benchmark::kMicrosecond)

@@ -47,7 +47,8 @@ void BM_AreaScale(benchmark::State& state) {
 
 // Arguments: shrink factor, mode (3 plain, 4 edge coverage).
 #define AREA_BENCH(D, S, T) \
-  BENCHMARK_TEMPLATE(BM_AreaScale, D, S, T)->Args({4, 3})->Args({4, 4})->Args({20, 3})
+  BENCHMARK_TEMPLATE(BM_AreaScale, D, S, T)->ArgNames({"shrink", "mode"}) \
+      ->Args({4, 3})->Args({4, 4})->Args({20, 3})
 
 AREA_BENCH(AreaScaleRgb24Rows, 3, 3);
 AREA_BENCH(AreaScaleRgb24ToRgb32Rows, 3, 4);

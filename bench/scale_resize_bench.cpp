@@ -36,6 +36,7 @@ void BM_ResizeImage(benchmark::State& state) {
 }
 
 void AllCases(benchmark::internal::Benchmark* b) {
+  b->ArgNames({"change", "mode", "bytes"});
   for (int change = 0; change < 3; ++change)
     for (int mode = 0; mode <= 6; ++mode)
       for (int bytes : {4, 3, 1}) b->Args({change, mode, bytes});

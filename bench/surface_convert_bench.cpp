@@ -52,6 +52,7 @@ void BM_ConvertIntoMemory(benchmark::State& state) {
   surface->Release();
 }
 BENCHMARK(BM_ConvertIntoMemory)
+    ->ArgNames({"from", "to", "sse2"})
     ->Args({SurfaceFormatRgb32, SurfaceFormatYv12, 0})
     ->Args({SurfaceFormatRgb32, SurfaceFormatYv12, 1})
     ->Args({SurfaceFormatYv12, SurfaceFormatRgb32, 0})
@@ -77,7 +78,7 @@ void BM_LetterboxIntoMemory(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * 1280 * 720);
   surface->Release();
 }
-BENCHMARK(BM_LetterboxIntoMemory)->Arg(ResizeBilinear)->Arg(ResizeAreaAverage)
+BENCHMARK(BM_LetterboxIntoMemory)->ArgName("mode")->Arg(ResizeBilinear)->Arg(ResizeAreaAverage)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -38,7 +38,7 @@ void BM_CopyToMemory(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(memory.size()));
   surface->Release();
 }
-BENCHMARK(BM_CopyToMemory)->Arg(0)->Arg(1);
+BENCHMARK(BM_CopyToMemory)->ArgName("reverse")->Arg(0)->Arg(1);
 
 void BM_ImportGlobalBitmap(benchmark::State& state) {
   const int32_t stride = 1920 * 3;
