@@ -11,8 +11,7 @@ include(CMakePackageConfigHelpers)
 set(PELORIN_INSTALL_CMAKEDIR ${CMAKE_INSTALL_LIBDIR}/cmake/Pelorin)
 
 install(TARGETS pelorin pelorin_platform EXPORT PelorinTargets
-  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
-  INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/include/pelorin/pelorin.h
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/pelorin)
 # The lock service is the component's own business and the test controls are
