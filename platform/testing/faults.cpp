@@ -5,7 +5,8 @@
 
 #include "../src/plxfaults/faults_internal.h"
 
-namespace plx::testing {
+inline namespace plx {
+namespace faults {
 
 namespace {
 struct Armed {
@@ -30,23 +31,24 @@ Counters& Counts() {
   return counters;
 }
 
-}  // namespace plx::testing
+}  // namespace faults
+}  // namespace plx
 
 extern "C" {
 
 void PlxFailCall(PlxCall call, int32_t nth, int32_t code) {
   if (call < 0 || call >= PlxCallCount) return;
-  std::lock_guard<std::mutex> hold(plx::testing::g_lock);
-  plx::testing::g_armed[call] = plx::testing::Armed{nth > 0 ? nth : 0, code};
+  std::lock_guard<std::mutex> hold(plx::faults::g_lock);
+  plx::faults::g_armed[call] = plx::faults::Armed{nth > 0 ? nth : 0, code};
 }
 
 void PlxClearFailures() {
-  std::lock_guard<std::mutex> hold(plx::testing::g_lock);
-  for (auto& armed : plx::testing::g_armed) armed = plx::testing::Armed{};
+  std::lock_guard<std::mutex> hold(plx::faults::g_lock);
+  for (auto& armed : plx::faults::g_armed) armed = plx::faults::Armed{};
 }
 
 PlxCounts PlxGetCounts() {
-  plx::Counters& c = plx::testing::Counts();
+  plx::Counters& c = plx::faults::Counts();
   return PlxCounts{c.globalBlocks.load(), c.globalLocks.load(), c.directDrawObjects.load(),
                    c.directDrawSurfaces.load(), c.surfaceLocks.load(), c.bitmaps.load(),
                    c.bitmapLocks.load()};

@@ -60,7 +60,9 @@ TEST(LibraryFiles, ThePlatformExportsItsServicesInItsNamespaceOnly) {
   for (const std::string& name : names) {
     // _ZN3plx: a function in namespace plx.
     EXPECT_EQ(name.rfind("_ZN3plx", 0), 0u) << name;
-    EXPECT_EQ(name.find("testing"), std::string::npos) << name;
+    // Nor any test control (PlxFailCall, PlxGetCounts, the switchboard).
+    EXPECT_EQ(name.find("Plx"), std::string::npos) << name;
+    EXPECT_EQ(name.find("faults"), std::string::npos) << name;
     if (name.find("GlobalAlloc") != std::string::npos ||
         name.find("DirectDrawCreateEx") != std::string::npos ||
         name.find("BmxCreate") != std::string::npos ||

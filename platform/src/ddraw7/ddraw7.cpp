@@ -164,7 +164,7 @@ class DirectDraw final : public IDirectDraw7 {
 
 }  // namespace
 
-namespace plx {
+inline namespace plx {
 
 HRESULT DirectDrawCreateEx(const GUID* driver, void** out, const GUID* iid, void* outer) {
   int32_t code = 0;

@@ -13,7 +13,7 @@ namespace {
 
 }  // namespace
 
-namespace plx {
+inline namespace plx {
 
 void TulInitCriticalSection(TulCriticalSection* section) {
   pthread_mutexattr_t attr;

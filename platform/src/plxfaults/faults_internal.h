@@ -9,7 +9,7 @@
 #include "plxfaults/plxfaults.h"
 #include "plxtypes/plxtypes.h"
 
-namespace plx {
+inline namespace plx {
 
 struct Counters {
   std::atomic<int32_t> globalBlocks{0};
@@ -21,21 +21,21 @@ struct Counters {
   std::atomic<int32_t> bitmapLocks{0};
 };
 
-namespace testing {
+namespace faults {
 // True when this call of `call` is the one armed to fail; *code receives the
 // chosen code.
 [[gnu::weak]] PLX_PLATFORM_API bool ShouldFail(PlxCall call, int32_t* code);
 [[gnu::weak]] PLX_PLATFORM_API Counters& Counts();
-}  // namespace testing
+}  // namespace faults
 
 inline bool ShouldFail(PlxCall call, int32_t* code) {
-  return testing::ShouldFail != nullptr && testing::ShouldFail(call, code);
+  return faults::ShouldFail != nullptr && faults::ShouldFail(call, code);
 }
 
 // Without the test-support library the counts go where nobody reads them.
 inline Counters& Count() {
   static Counters unwatched;
-  return testing::Counts != nullptr ? testing::Counts() : unwatched;
+  return faults::Counts != nullptr ? faults::Counts() : unwatched;
 }
 
 }  // namespace plx

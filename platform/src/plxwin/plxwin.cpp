@@ -29,7 +29,7 @@ GlobalBlock* Find(HGLOBAL handle) {
 
 }  // namespace
 
-namespace plx {
+inline namespace plx {
 
 HGLOBAL GlobalAlloc(uint32_t flags, size_t bytes) {
   int32_t code = 0;

@@ -31,7 +31,7 @@ constexpr int64_t kMaxBitmapBytes = int64_t{1} << 30;
 
 }  // namespace
 
-namespace plx {
+inline namespace plx {
 
 int32_t BmxCreate(const BmxBitmapInfo* info, void* pixels, HBMX* out) {
   if (info == nullptr || out == nullptr) return BmxErrorInvalidArgument;
