@@ -165,14 +165,15 @@ struct Aspect {
 constexpr std::array<Aspect, 5> kAspects = {{{16, 9}, {4, 3}, {1, 1}, {0, 0}, {2, 1}}};
 
 // Thread t's resize in round r: sides that no other thread's share in that
-// round (so the mask's sides name the last resize), every mode, and now and
-// then a plain resize, whose mask goes through its queue instead.
+// round (so the mask's sides name the last resize), every mode in every ten
+// rounds, and one block of ten in five plain, so the mask also goes through
+// its queue between letterboxes.
 struct Request {
   int32_t width, height, keepAspect, mode;
   Aspect aspect;
 };
 Request RequestFor(int32_t t, int32_t r) {
-  return Request{16 + 6 * t + 2 * (r % 3), 12 + 4 * t + 2 * (r % 4), (r + t) % 5 == 4 ? 0 : 1,
+  return Request{16 + 6 * t + 2 * (r % 3), 12 + 4 * t + 2 * (r % 4), (r / 10 + t) % 5 == 4 ? 0 : 1,
                  kModes[static_cast<size_t>(r + 3 * t) % kModes.size()],
                  kAspects[static_cast<size_t>(r + t) % kAspects.size()]};
 }
@@ -199,17 +200,11 @@ TEST(SharedMaskConcurrency, PicturesOnTheirOwnThreadsResizeWithOneMask) {
     mask->Buffer()[i] = static_cast<uint8_t>(i * 37 % 251);
   }
   for (int32_t t = 0; t < kThreads; ++t) {
-    const int32_t format = kFormats[t];
-    const PelorinDesc d = Desc(format, 20, 16, -1, kTopDown[t]);
+    const PelorinDesc d = Desc(kFormats[t], 20, 16, -1, kTopDown[t]);
     for (auto* list : {&pictures, &twins}) {
       CPelorinBuffer* s = MakeSurface(d);
       ASSERT_NE(s, nullptr);
-      for (int32_t i = 0; i < s->BufferSize(); ++i) {
-        // Neutral chroma keeps every conversion on its way exact enough.
-        const bool chroma = format == SurfaceFormatYuy2 ? (i & 1) != 0
-                                                       : format == SurfaceFormatYv12 && i >= 320;
-        s->Buffer()[i] = chroma ? 128 : static_cast<uint8_t>(40 + (i * 11 + t) % 170);
-      }
+      surface_test::FillPattern(s);
       list->push_back(s);
     }
     ASSERT_EQ(pictures[t]->SetAlphaMask(mask), kPelorinOk);
@@ -218,7 +213,6 @@ TEST(SharedMaskConcurrency, PicturesOnTheirOwnThreadsResizeWithOneMask) {
   }
 
   std::array<int32_t, kThreads> statuses = {};
-  int32_t round = 0;
   std::barrier start(kThreads + 1), done(kThreads + 1);
   std::vector<std::thread> threads;
   for (int32_t t = 0; t < kThreads; ++t) {
@@ -230,7 +224,7 @@ TEST(SharedMaskConcurrency, PicturesOnTheirOwnThreadsResizeWithOneMask) {
       }
     });
   }
-  for (round = 0; round < kRounds; ++round) {
+  for (int32_t round = 0; round < kRounds; ++round) {
     SCOPED_TRACE(testing::Message() << "round " << round);
     const Plane before = PlaneOf(mask);
     start.arrive_and_wait();
