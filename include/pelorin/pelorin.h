@@ -188,6 +188,19 @@ struct ISurfaceBuilder : Plivox::IPlxUnknown {
   ~ISurfaceBuilder() = default;
 };
 
+// Threads, per surface: AddRef, Release, QueryInterface, QueueResize and
+// QueueConvert may be called from any thread at any time; Flush and the
+// running of the queue by any call hold the surface's queue lock, so several
+// threads may flush one surface at once and each record runs once, in queue
+// order. Everything else runs without that lock, and the caller serialises it
+// per surface, against each other and against any flush of that surface: the
+// pixel work after a call's own flush (GetBuffer and the address it gives,
+// StretchToMemory, BlitFrom, FillRect, Rotate, Clone, Compose, ExportHandle),
+// CopyToMemory, and the setters and getters. Surfaces that share one alpha
+// mask may be resized on their own threads: the mask follows each resize
+// under its own queue lock. Meanwhile the caller holds back the calls that
+// read or change the mask without that lock (those on the mask outside the
+// first group above, and Clone, Compose and Rotate of the surfaces using it).
 struct IPelorin : Plivox::IPlxUnknown {
   virtual int32_t GetDesc(PelorinDesc* out) = 0;
   virtual int32_t GetAspectRatio(int32_t* x, int32_t* y) = 0;
@@ -212,6 +225,10 @@ struct IPelorin : Plivox::IPlxUnknown {
   virtual int32_t BlitFrom(const RECT* dstRect, IPelorin* src, const RECT* srcRect,
                            int32_t mode) = 0;
   virtual int32_t FillRect(RECT* rect, uint32_t color) = 0;
+  // Runs the queue into dst. It sets and clears its output target outside
+  // the queue lock, and the copy of a surface with nothing queued takes no
+  // lock: the caller serialises CopyToMemory per surface, with any other
+  // CopyToMemory and any flush of the same surface.
   virtual int32_t CopyToMemory(void* dst, int32_t stride, int32_t topDown) = 0;
   virtual int32_t ExportHandle(int32_t kind, void** handle, int32_t* created) = 0;
   virtual int32_t GetBuffer(void** bits) = 0;

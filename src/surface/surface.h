@@ -96,6 +96,14 @@ class CPelorin : public Plivox::PlxObject<IPelorin> {
   int32_t FlushPending(bool toTarget);
   // Runs and removes the first n records; the queue lock must be held.
   int32_t ExecutePending(int32_t n);
+  // Runs the queue and then work(), both under the queue lock, so a request
+  // from another surface's thread finds and leaves this one whole.
+  template <typename Work>
+  int32_t FlushThen(Work&& work) {
+    ScopedLock hold(queueLock_);
+    const int32_t status = ExecutePending(pendingCount_);
+    return status < 0 ? status : work();
+  }
 
   int32_t PendingCount() const;
   void SetOutputTarget(uint8_t* bits, int32_t stride, int32_t topDown);

@@ -24,6 +24,16 @@ class CPelorinBuffer : public CPelorin {
   // Frees the buffer when the surface owns it; returns 1.
   int32_t FreeBuffer();
 
+  // This library's buffer surface behind `surface`, or null for an object
+  // made elsewhere. Borrowed: the caller's own reference keeps it alive.
+  static CPelorinBuffer* FromInterface(IPelorin* surface);
+  int32_t NonDelegatingQueryInterface(const GUID* iid, void** out) override;
+  // This 8-bit mask follows a picture resized to width x height that now
+  // fills `placement` (picture rows): resampled nearest into it, fully
+  // transparent around it. Runs under this surface's queue lock, so the
+  // pictures that share a mask may resize on their own threads.
+  int32_t FollowLetterbox(int32_t width, int32_t height, const RECT& placement);
+
   uint8_t* Buffer() { return buffer_; }
   int32_t BufferSize() const { return bufferSize_; }
   uint32_t BufferFlags() const { return bufferFlags_; }

@@ -65,32 +65,59 @@ int32_t ResizeMaskLike(IPelorin* mask, int32_t width, int32_t height, const RECT
     const int32_t status = mask->QueueResize(width, height, 0, ResizeNearest);
     return status < 0 ? status : mask->Flush();
   }
-  PelorinDesc md = {};
-  md.cbSize = sizeof(PelorinDesc);
-  int32_t status = mask->Flush();
-  if (status >= 0) status = mask->GetDesc(&md);
-  if (status < 0) return status;
-  const RECT inMask = md.topDown != 0 ? *placement : FlipRows(*placement, height);
-  const int64_t pitch = NaturalPitch(SurfaceFormatGray8, width);
-  int32_t size = 0;
-  uint8_t* laid = NewBlackBuffer(SurfaceFormatGray8, width, height, pitch, &size);
-  if (laid == nullptr) return kPelorinOutOfMemory;
-  std::memset(laid, 255, static_cast<size_t>(size));
-  status = mask->StretchToMemory(nullptr, &inMask, laid, width, height,
-                                 static_cast<int32_t>(pitch), ResizeNearest);
-  void* bits = nullptr;
-  if (status >= 0) status = mask->QueueResize(width, height, 0, ResizeNearest);
-  if (status >= 0) status = mask->GetBuffer(&bits);
-  if (status >= 0 && bits != nullptr && mask->GetDesc(&md) >= 0 && md.width == width &&
-      md.height == height) {
-    CopySurfaceRows(static_cast<uint8_t*>(bits), md.pitch, laid, static_cast<int32_t>(pitch),
-                    SurfaceFormatGray8, height, false, false);
-  }
-  delete[] laid;
-  return status < 0 ? status : kPelorinOk;
+  // The letterbox reads and rewrites the mask whole, which only the mask
+  // itself can do under its own lock; a mask made elsewhere has none we know.
+  CPelorinBuffer* own = CPelorinBuffer::FromInterface(mask);
+  if (own == nullptr) return kPelorinNotSupported;
+  return own->FollowLetterbox(width, height, *placement);
 }
 
+// Answered only by this library's buffer surfaces, never handed to a host.
+constexpr GUID kIidBufferSurface = {
+    0x5B0E2C47, 0x93D1, 0x4C6A, {0x8F, 0x12, 0x6D, 0xA4, 0x3B, 0x71, 0xE0, 0x95}};
+
 }  // namespace
+
+CPelorinBuffer* CPelorinBuffer::FromInterface(IPelorin* surface) {
+  void* own = nullptr;
+  if (surface->QueryInterface(&kIidBufferSurface, &own) < 0) return nullptr;
+  surface->Release();
+  return static_cast<CPelorinBuffer*>(own);
+}
+
+int32_t CPelorinBuffer::NonDelegatingQueryInterface(const GUID* iid, void** out) {
+  if (iid == nullptr || !IsEqualGuid(*iid, kIidBufferSurface)) {
+    return CPelorin::NonDelegatingQueryInterface(iid, out);
+  }
+  if (out == nullptr) return kPelorinInvalidArgument;
+  *out = this;
+  AddRef();
+  return kPelorinOk;
+}
+
+int32_t CPelorinBuffer::FollowLetterbox(int32_t width, int32_t height, const RECT& placement) {
+  return FlushThen([&]() -> int32_t {
+    // Checked before any buffer is sized for it: the rows below are bytes.
+    if (desc_.format != SurfaceFormatGray8) return kPelorinNotSupported;
+    const RECT inRows = desc_.topDown != 0 ? placement : FlipRows(placement, height);
+    const int64_t pitch = NaturalPitch(SurfaceFormatGray8, width);
+    int32_t size = 0;
+    uint8_t* laid = NewBlackBuffer(SurfaceFormatGray8, width, height, pitch, &size);
+    if (laid == nullptr) return kPelorinOutOfMemory;
+    std::memset(laid, 255, static_cast<size_t>(size));
+    int32_t status = DoStretchToMemory(nullptr, &inRows, laid, width, height,
+                                       static_cast<int32_t>(pitch), ResizeNearest);
+    // The plain resize gives the mask its new sides and follows its own mask;
+    // the letterboxed rows then replace its pixels.
+    if (status >= 0) status = DoResize(width, height, 0, ResizeNearest);
+    if (status >= 0) {
+      CopySurfaceRows(buffer_, desc_.pitch, laid, static_cast<int32_t>(pitch), SurfaceFormatGray8,
+                      height, false, false);
+    }
+    delete[] laid;
+    return status;
+  });
+}
 
 int32_t CPelorinBuffer::DoResize(int32_t width, int32_t height, int32_t keepAspect, int32_t mode) {
   if (buffer_ == nullptr) return kPelorinInvalidArgument;

@@ -5,16 +5,25 @@
 namespace Plivox {
 
 namespace {
-std::atomic<int32_t> g_liveObjects{0};
+// A host never turns counting on, so creating and destroying objects on many
+// threads reads a flag no one writes and shares no written cache line.
+alignas(64) std::atomic<bool> g_counting{false};
+alignas(64) std::atomic<int32_t> g_liveObjects{0};
+
+void CountObject(int32_t change) {
+  if (g_counting.load(std::memory_order_relaxed)) {
+    g_liveObjects.fetch_add(change, std::memory_order_relaxed);
+  }
+}
 }  // namespace
 
 CPlxUnknown::CPlxUnknown() {
   TulInitCriticalSection(&lock_);
-  g_liveObjects.fetch_add(1, std::memory_order_relaxed);
+  CountObject(1);
 }
 
 CPlxUnknown::~CPlxUnknown() {
-  g_liveObjects.fetch_sub(1, std::memory_order_relaxed);
+  CountObject(-1);
   TulDeleteCriticalSection(&lock_);
 }
 
@@ -37,6 +46,8 @@ uint32_t CPlxUnknown::Release() {
 int32_t CPlxUnknown::NonDelegatingQueryInterface(const GUID*, void**) {
   return kPelorinNotSupported;
 }
+
+void StartCountingLiveObjects() { g_counting.store(true, std::memory_order_relaxed); }
 
 int32_t LiveObjectCount() { return g_liveObjects.load(std::memory_order_relaxed); }
 

@@ -28,8 +28,12 @@ class CPlxUnknown {
   TulCriticalSection lock_;
 };
 
-// Number of component objects alive in this process: every object counts
-// from construction to destruction, counted or internal alike.
+// Test support: from this call on, every component object made counts from
+// construction to destruction, counted or internal alike. Call it before the
+// first object is made (the test binaries do, before main); the library
+// itself never does, so a host pays nothing for the count.
+void StartCountingLiveObjects();
+// Objects counted since StartCountingLiveObjects and not yet destroyed.
 int32_t LiveObjectCount();
 
 // Hands out `self` for `ownIid` or IID_IPlxUnknown, the rule every class
