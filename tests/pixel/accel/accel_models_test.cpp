@@ -3,10 +3,8 @@
 // each family with the portable policy against the landed portable member,
 // each accelerated model against its twin where the two agree and apart
 // from it exactly where they differ, the worked frames as tables, and the
-// models' reads and writes kept inside the images by guard pages.
+// models' writes kept inside the destinations.
 #include <gtest/gtest.h>
-#include <sys/mman.h>
-#include <unistd.h>
 
 #include <cstring>
 #include <string>
@@ -25,7 +23,7 @@ namespace {
 using namespace test::models;
 
 // ---------------------------------------------------------------------------
-// Local fixtures: random bytes, and bytes that touch an inaccessible page.
+// Random bytes, the same on every run.
 
 struct Bytes {
   uint64_t state;
@@ -38,34 +36,6 @@ struct Bytes {
   void Fill(uint8_t* p, size_t n) {
     for (size_t i = 0; i < n; ++i) p[i] = Next();
   }
-};
-
-// `size` bytes whose last byte (or, leading, first byte) touches a page
-// that faults on any access.
-class Fenced {
- public:
-  Fenced(size_t size, bool leading) : size_(size) {
-    const size_t page = size_t(sysconf(_SC_PAGESIZE));
-    const size_t body = (size + page - 1) / page * page;
-    length_ = body + 2 * page;
-    void* m = mmap(nullptr, length_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    EXPECT_NE(m, MAP_FAILED);
-    map_ = static_cast<uint8_t*>(m);
-    mprotect(map_, page, PROT_NONE);
-    mprotect(map_ + page + body, page, PROT_NONE);
-    data_ = leading ? map_ + page : map_ + page + body - size;
-  }
-  ~Fenced() { munmap(map_, length_); }
-  Fenced(const Fenced&) = delete;
-  Fenced& operator=(const Fenced&) = delete;
-  uint8_t* data() { return data_; }
-  size_t size() const { return size_; }
-
- private:
-  uint8_t* map_ = nullptr;
-  size_t length_ = 0;
-  uint8_t* data_ = nullptr;
-  size_t size_;
 };
 
 uint32_t Abs(int32_t h) { return h < 0 ? uint32_t(-int64_t(h)) : uint32_t(h); }
