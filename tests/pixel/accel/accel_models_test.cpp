@@ -371,23 +371,30 @@ std::string Case(const MemberModel& m, uint32_t w, int32_t h) {
 
 bool IsNv12Source(Format f) { return f == Format::Nv12 || f == Format::Nv12Fields; }
 
+// Runs one side of a member (its model, or its family with the portable
+// policy) and the landed twin on the same input, on every size and sign.
+void ExpectTwinBytes(const MemberModel& m, void (*runSide)(const MemberModel&, Call&),
+                     Bytes& random) {
+  const Landed* twin = FindLanded(m.twin);
+  ASSERT_NE(twin, nullptr) << m.name << " twin " << m.twin;
+  for (uint32_t w : kWidths) {
+    for (int32_t h : kHeights) {
+      Call side(m.source, m.dest, w, h, random), landed = side;
+      runSide(m, side);
+      RunLanded(m, *twin, landed);
+      ASSERT_TRUE(side == landed) << Case(m, w, h);
+    }
+  }
+}
+
 // Every family with the portable policy is the landed portable member: the
 // walkers the accelerated models share are right before any policy acts.
 TEST(AccelModelFamilies, PortablePolicyIsTheLandedPortableMember) {
   InitPixelFunctions();
   Bytes random{11};
   for (const MemberModel& m : MemberModels()) {
-    if (IsNv12Source(m.source)) continue;  // no portable Nv12 source member has landed
-    const Landed* twin = FindLanded(m.twin);
-    ASSERT_NE(twin, nullptr) << m.name << " twin " << m.twin;
-    for (uint32_t w : kWidths) {
-      for (int32_t h : kHeights) {
-        Call model(m.source, m.dest, w, h, random), landed = model;
-        RunPortablePolicy(m, model);
-        RunLanded(m, *twin, landed);
-        ASSERT_TRUE(model == landed) << Case(m, w, h);
-      }
-    }
+    // No portable Nv12 source member has landed; see AccelModelNv12.
+    if (!IsNv12Source(m.source)) ExpectTwinBytes(m, RunPortablePolicy, random);
   }
 }
 
@@ -396,17 +403,7 @@ TEST(AccelModelMembers, ModelsOfExactMembersAreTheirTwins) {
   InitPixelFunctions();
   Bytes random{12};
   for (const MemberModel& m : MemberModels()) {
-    if (!m.sameAsTwin || m.isa == Isa::C) continue;
-    const Landed* twin = FindLanded(m.twin);
-    ASSERT_NE(twin, nullptr) << m.name;
-    for (uint32_t w : kWidths) {
-      for (int32_t h : kHeights) {
-        Call model(m.source, m.dest, w, h, random), landed = model;
-        RunModel(m, model);
-        RunLanded(m, *twin, landed);
-        ASSERT_TRUE(model == landed) << Case(m, w, h);
-      }
-    }
+    if (m.sameAsTwin && m.isa != Isa::C) ExpectTwinBytes(m, RunModel, random);
   }
 }
 
