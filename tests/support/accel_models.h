@@ -209,8 +209,8 @@ struct MemberModel {
   // Pixels of one row that a full group converts (for the plane members,
   // bytes of the luma plane's row); 0 for a member without groups.
   uint32_t groupPixels;
-  // The smallest |height| the member is specified for, and whether the
-  // height must also be positive.
+  // The smallest |height| its callers may pass, and whether the height
+  // must also be positive; below it the model gives the twin's choice.
   uint32_t minHeight;
   bool positiveHeightOnly;
   const char* twin;        // the portable member of the same table slot

@@ -203,6 +203,54 @@ TEST(AccelModelArithmetic, LumaKeyGroupTestIsLumaAboveThreshold) {
   }
 }
 
+// The table: one entry per member, by argument list, each forwarder
+// pointing at a member of the same argument list.
+TEST(AccelModelTable, EveryMemberOnceWithOneModel) {
+  struct Count {
+    Isa isa;
+    Format source;
+    bool deinterlace;
+    int members;
+  };
+  const Count counts[] = {
+      {Isa::Mmx, Format::Yuv420, false, 13}, {Isa::Mmx, Format::Yuv420, true, 12},
+      {Isa::Sse, Format::Yuv420, true, 12},  {Isa::C, Format::Nv12, false, 1},
+      {Isa::C, Format::Nv12Fields, false, 1}, {Isa::Mmx, Format::Nv12, false, 1},
+      {Isa::Mmx, Format::Nv12Fields, false, 1}, {Isa::Mmx, Format::Yuy2, false, 9},
+      {Isa::Mmx, Format::Yuy2, true, 9},     {Isa::Mmx, Format::Uyvy, false, 8},
+      {Isa::Mmx, Format::Uyvy, true, 8},     {Isa::Sse2, Format::Uyvy, true, 1},
+      {Isa::Sse, Format::Yuy2, true, 9},     {Isa::Sse, Format::Uyvy, true, 8},
+  };
+  size_t total = 0;
+  for (const Count& c : counts) {
+    int found = 0;
+    for (const MemberModel& m : MemberModels())
+      found += m.isa == c.isa && m.source == c.source && m.deinterlace == c.deinterlace;
+    EXPECT_EQ(found, c.members) << FormatName(c.source) << " deinterlace " << c.deinterlace;
+    total += size_t(c.members);
+  }
+  EXPECT_EQ(MemberModels().size(), total);
+  auto kind = [](const MemberModel& m) {
+    return (m.fromYuv420 ? 1 : 0) + (m.fromYuv420Key ? 2 : 0) + (m.toYuv420 ? 4 : 0) +
+           (m.rows ? 8 : 0);
+  };
+  for (const MemberModel& m : MemberModels()) {
+    const int k = kind(m);
+    EXPECT_TRUE(k == 1 || k == 2 || k == 4 || k == 8) << m.name;
+    EXPECT_EQ(FindMemberModel(m.name), &m) << m.name;
+    EXPECT_EQ(std::string(m.name).find("Deinterlace") !=
+                  std::string::npos,
+              m.deinterlace)
+        << m.name;
+    if (m.forwardsTo) {
+      const MemberModel* target = FindMemberModel(m.forwardsTo);
+      ASSERT_NE(target, nullptr) << m.name;
+      EXPECT_EQ(kind(*target), k) << m.name;
+      EXPECT_EQ(target->deinterlace, m.deinterlace) << m.name;
+    }
+  }
+}
+
 // ---------------------------------------------------------------------------
 // Running models and members on the same input.
 
