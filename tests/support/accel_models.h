@@ -13,8 +13,11 @@
 //
 // Heights below a member's minimum give its portable twin's choice: no
 // blending at all, the frame converted as the progressive member of the
-// same instruction set converts it (the same groups and arithmetic); no row
-// outside the image is touched.
+// same instruction set converts it (the MMX one for an SSE member: the same
+// groups and arithmetic); no row outside the image is touched. The Nv12
+// deinterlacing members at a negative height of 4 rows or more blend their
+// luma plane walking upward, and their U, V plane is the portable twin's:
+// at |height| rounded up to 16 rows, its rows flipped.
 //
 // Only raw pointers and strides cross this interface, so any harness can
 // drive the models.
