@@ -21,6 +21,20 @@ struct PendingOp {
 inline constexpr int32_t PendingResize = 1;
 inline constexpr int32_t PendingConvert = 2;
 
+// Queue records allocated and not yet removed, over every surface.
+int64_t PendingNodesAlive();
+
+// The buffer flags: either bit means the surface owns its buffer and frees
+// it. A surface that makes or takes a buffer of its own stores
+// kBufferOwned; an import stores the caller's flags, where kBufferCopied
+// (the request to copy the pixels) is always set.
+inline constexpr uint32_t kBufferOwned = 1;
+inline constexpr uint32_t kBufferCopied = 4;
+inline constexpr uint32_t kBufferOwnership = kBufferOwned | kBufferCopied;
+
+// The one storage a surface has: its pixels in a memory buffer.
+inline constexpr int32_t kStorageMemory = 4;
+
 // Caller memory that receives the last queued operation.
 struct OutputTarget {
   int32_t active;

@@ -21,7 +21,7 @@ int32_t CPelorinBuffer::AllocBuffer(int32_t size) {
 }
 
 int32_t CPelorinBuffer::FreeBuffer() {
-  if (buffer_ != nullptr && (bufferFlags_ & 5) != 0) {
+  if (buffer_ != nullptr && OwnsBuffer()) {
     delete[] buffer_;
     buffer_ = nullptr;
   }
@@ -32,7 +32,7 @@ void CPelorinBuffer::InstallBuffer(uint8_t* buffer, int32_t size) {
   FreeBuffer();
   buffer_ = buffer;
   bufferSize_ = size;
-  bufferFlags_ = 1;
+  bufferFlags_ = kBufferOwned;
 }
 
 int32_t CPelorinBuffer::GetBuffer(void** bits) {
@@ -61,7 +61,7 @@ void CPelorinBuffer::WritePixels(uint8_t* dst, int32_t dstStride, int32_t topDow
 int32_t CreateBlankBuffer(const PelorinDesc* desc, int32_t* bufferSize, CPelorinBuffer** out) {
   if (desc == nullptr || out == nullptr) return kPelorinInvalidArgument;
   PelorinDesc d = *desc;
-  d.storage = 4;
+  d.storage = kStorageMemory;
   if (d.width < 4 || d.height < 4) return kPelorinInvalidArgument;
   if (d.contentRect.right <= d.contentRect.left || d.contentRect.bottom <= d.contentRect.top) {
     d.contentRect = RECT{0, 0, d.width, d.height};
@@ -81,7 +81,7 @@ int32_t CreateBlankBuffer(const PelorinDesc* desc, int32_t* bufferSize, CPelorin
     return kPelorinOutOfMemory;
   }
   FillBlack(surface->Buffer(), d.format, d.width, d.height, d.pitch, size);
-  surface->SetBufferFlags(1);
+  surface->SetBufferFlags(kBufferOwned);
   surface->AddRef();
   *out = surface;
   return kPelorinOk;
@@ -97,7 +97,7 @@ int32_t CreateBlankSurface(const PelorinDesc* desc, int32_t* bufferSize, IPelori
 
 int32_t CPelorinBuffer::Clone(IPelorin** out) {
   if (out == nullptr) return kPelorinInvalidArgument;
-  if (desc_.storage != 4) return kPelorinNotSupported;
+  if (desc_.storage != kStorageMemory) return kPelorinNotSupported;
   int32_t status = FlushPending(false);
   if (status < 0) return status;
   CPelorinBuffer* copy = nullptr;
@@ -144,6 +144,9 @@ int32_t CPelorinBuffer::DoResizeYuy2IntoTarget(const PendingOp& op) {
   if (status >= 0) {
     const OutputTarget& target = Target();
     scratch->WritePixels(target.bits, target.stride, target.topDown);
+    // As every format's resize into the target does: contentRect tells
+    // where the picture lies in what the caller received.
+    desc_.contentRect = scratch->desc_.contentRect;
   }
   scratch->Release();
   return status;

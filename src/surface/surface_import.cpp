@@ -18,8 +18,6 @@ using pelorin::CopyRowsFast;
 
 namespace {
 
-constexpr uint32_t kCopyPixelsFlag = 4;
-
 // The tail every import shares once the source's numbers are checked:
 // size the buffer, construct the surface, lock the source, allocate, copy,
 // unlock. A failure destroys the surface directly (it has no reference
@@ -57,7 +55,7 @@ PelorinDesc ImportDesc(int32_t format, int32_t width, int32_t height, int32_t pi
   d.width = width;
   d.height = height;
   d.format = format;
-  d.storage = 4;
+  d.storage = kStorageMemory;
   d.bitCount = bitCount;
   d.pitch = pitch;
   d.contentRect = content;
@@ -132,7 +130,7 @@ int32_t CreateSurfaceFromDib(void* handle, int32_t format, uint32_t flags, IPelo
   } else {
     return kPelorinNotSupported;
   }
-  if (!(flags & kCopyPixelsFlag)) return kPelorinInvalidArgument;
+  if (!(flags & kBufferCopied)) return kPelorinInvalidArgument;
   // The block must hold every row the header claims.
   if (sourceBytes > static_cast<int64_t>(blockBytes - kDibHeaderSize)) {
     return kPelorinInvalidArgument;
@@ -185,7 +183,7 @@ int32_t CreateSurfaceFromDirectDrawSurface(void* handle, int32_t format, uint32_
   } else {
     return kPelorinNotSupported;
   }
-  if (!(flags & kCopyPixelsFlag)) return kPelorinInvalidArgument;
+  if (!(flags & kBufferCopied)) return kPelorinInvalidArgument;
   auto lock = [&](const uint8_t** pixels) {
     DDSURFACEDESC2 locked;
     std::memset(&locked, 0, sizeof locked);
@@ -236,7 +234,7 @@ int32_t CreateSurfaceFromBitmap(void* handle, int32_t format, uint32_t flags, IP
   } else {
     return kPelorinNotSupported;
   }
-  if (!(flags & kCopyPixelsFlag)) return kPelorinInvalidArgument;
+  if (!(flags & kBufferCopied)) return kPelorinInvalidArgument;
   auto lock = [handle](const uint8_t** pixels) {
     void* data = nullptr;
     if (BmxLockData(handle, &data) != 0) return kPelorinFail;
@@ -266,22 +264,25 @@ int32_t CreateSurfaceFromData(const PelorinDesc* desc, Plivox::IPlxUnknown* data
                               IPelorin** out) {
   if (desc == nullptr || dataObject == nullptr || out == nullptr) return kPelorinInvalidArgument;
   PelorinDesc d = *desc;
-  d.storage = 4;
+  d.storage = kStorageMemory;
   if (d.width < 4 || d.height < 4) return kPelorinInvalidArgument;
   const int32_t given = d.format;
   const int32_t sourcePitch = desc->pitch;
-  bool rounded = false;
+  bool rowByRow = false;
   switch (given) {
     case SurfaceFormatRgb24:
-    case SurfaceFormatRgb32:
+    case SurfaceFormatRgb32: {
       if (d.bitCount != SurfaceBitCount(given)) return kPelorinInvalidArgument;
-      rounded = d.width % 4 != 0;
       d.width &= ~3;
       d.height &= ~1;
-      d.pitch = d.bitCount / 8 * d.width;
-      // Rounded rows are read at the source's pitch, which must hold them.
-      if (rounded && sourcePitch < d.pitch) return kPelorinInvalidArgument;
+      // The surface's rows are packed; the host's lie at its own pitch,
+      // which must hold one, and are read one by one unless the two agree.
+      const int64_t row = SurfaceRowBytes(given, d.width);
+      if (row > INT32_MAX || sourcePitch < row) return kPelorinInvalidArgument;
+      d.pitch = static_cast<int32_t>(row);
+      rowByRow = sourcePitch != d.pitch;
       break;
+    }
     case SurfaceFormatYv12:
     case SurfaceFormatI420:
       if (d.bitCount != 12) return kPelorinInvalidArgument;
@@ -313,12 +314,12 @@ int32_t CreateSurfaceFromData(const PelorinDesc* desc, Plivox::IPlxUnknown* data
       CopyMemoryFast(buffer, pixels, static_cast<uint32_t>(layout.lumaBytes));
       CopyMemoryFast(buffer + layout.firstChroma, pixels + layout.secondChroma, chromaBytes);
       CopyMemoryFast(buffer + layout.secondChroma, pixels + layout.firstChroma, chromaBytes);
-    } else if (rounded) {
+    } else if (rowByRow) {
       CopyRowsFast(buffer, d.pitch, pixels, sourcePitch, static_cast<uint32_t>(d.pitch),
                    d.height, false);
     } else {
       CopyMemoryFast(buffer, pixels, static_cast<uint32_t>(size));
     }
   };
-  return FinishImport(d, 1, lock, unlock, copy, out);
+  return FinishImport(d, kBufferOwned, lock, unlock, copy, out);
 }

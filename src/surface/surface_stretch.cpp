@@ -1,5 +1,6 @@
 // Resize, blit and stretch of a buffer surface.
 #include <cstring>
+#include <utility>
 
 #include "plxwin/plxwin.h"
 #include "surface/buffer_layout.h"
@@ -11,9 +12,7 @@ using namespace pelorin;
 
 namespace {
 
-bool IsRgb(int32_t format) { return format == SurfaceFormatRgb24 || format == SurfaceFormatRgb32; }
-
-bool IsBottomUpRgb(const PelorinDesc& d) { return IsRgb(d.format) && d.topDown == 0; }
+bool IsBottomUpRgb(const PelorinDesc& d) { return IsRgbFormat(d.format) && d.topDown == 0; }
 
 // A picture rectangle in the buffer rows of a height-row image.
 RECT FlipRows(const RECT& r, int32_t height) {
@@ -92,6 +91,46 @@ int32_t ResizeMaskLike(IPelorin* mask, int32_t width, int32_t height, const RECT
 
 }  // namespace
 
+int32_t CPelorinBuffer::ResamplePicture(int32_t width, int32_t height, int32_t keepAspect,
+                                        int32_t mode, Resampled* out) {
+  const int32_t format = desc_.format;
+  const int64_t pitch = NaturalPitch(format, width);
+  int32_t size = 0;
+  const int32_t status = CheckedBufferSize(format, width, height, pitch, &size);
+  if (status < 0) return status;
+  Resampled r;
+  r.width = width;
+  r.height = height;
+  r.pitch = static_cast<int32_t>(pitch);
+  r.letterbox = RECT{0, 0, width, height};
+  if (keepAspect) CalcAspectRect(width, height, &r.letterbox);
+  r.buffer.reset(NewBlackBuffer(format, width, height, pitch, &r.size));
+  if (r.buffer == nullptr) return kPelorinOutOfMemory;
+  const RECT inRows = desc_.topDown != 0 ? r.letterbox : FlipRows(r.letterbox, height);
+  if (!StretchWhole(desc_, buffer_, r.buffer.get(), width, height, r.pitch, desc_.topDown,
+                    keepAspect ? &inRows : nullptr, mode)) {
+    return kPelorinOutOfMemory;
+  }
+  *out = std::move(r);
+  return kPelorinOk;
+}
+
+int32_t CPelorinBuffer::MaskFollows(const Resampled& picture, int32_t keepAspect) {
+  if (mask_ == nullptr) return kPelorinOk;
+  return ResizeMaskLike(mask_, picture.width, picture.height,
+                        keepAspect ? &picture.letterbox : nullptr);
+}
+
+void CPelorinBuffer::InstallResampled(Resampled* picture) {
+  desc_.contentRect = picture->letterbox;
+  aspectX_ = 0;
+  aspectY_ = 0;
+  InstallBuffer(picture->buffer.release(), picture->size);
+  desc_.pitch = picture->pitch;
+  desc_.width = picture->width;
+  desc_.height = picture->height;
+}
+
 int32_t CPelorinBuffer::DoResize(int32_t width, int32_t height, int32_t keepAspect, int32_t mode) {
   if (buffer_ == nullptr) return kPelorinInvalidArgument;
   const OutputTarget& target = Target();
@@ -101,75 +140,47 @@ int32_t CPelorinBuffer::DoResize(int32_t width, int32_t height, int32_t keepAspe
     return kPelorinOk;
   }
   const int32_t format = desc_.format;
-  if (format < SurfaceFormatRgb24 || format > SurfaceFormatYuy2) return kPelorinNotSupported;
+  if (!IsSurfaceFormat(format)) return kPelorinNotSupported;
+
+  if (!toTarget) {
+    // Nothing of the surface changes until both the picture and its mask
+    // are resampled; the mask keeps its old image when it fails.
+    Resampled picture;
+    int32_t status = ResamplePicture(width, height, keepAspect, mode, &picture);
+    if (status >= 0) status = MaskFollows(picture, keepAspect);
+    if (status < 0) return status;
+    InstallResampled(&picture);
+    return kPelorinOk;
+  }
+
   const int64_t pitch = NaturalPitch(format, width);
   int32_t size = 0;
-  int32_t status = CheckedBufferSize(format, width, height, pitch, &size);
-  if (status < 0) return status;
-
-  // The letterbox is in picture rows; each destination gets it in its own
-  // buffer rows, so the pixels land where contentRect says.
+  const int32_t checked = CheckedBufferSize(format, width, height, pitch, &size);
+  if (checked < 0) return checked;
+  // The letterbox is in picture rows; the target gets it in its own buffer
+  // rows, so the pixels land where contentRect says.
   RECT letterbox = {0, 0, width, height};
   if (keepAspect) CalcAspectRect(width, height, &letterbox);
-  const auto rowsFor = [&](int32_t dstTopDown) {
-    return dstTopDown != 0 ? letterbox : FlipRows(letterbox, height);
-  };
-
-  if (toTarget) {
-    const RECT keptContent = desc_.contentRect;
-    desc_.contentRect = letterbox;
-    // RGB and masks are walked into the target's own row order; planar and
-    // YUY2 images are turned over on the way in when the orders differ.
-    const bool reverse = !IsRgb(format) && format != SurfaceFormatGray8 &&
-                         (desc_.topDown != 0) != (target.topDown != 0);
-    const int32_t dstTopDown = IsRgb(format) || format == SurfaceFormatGray8 ? target.topDown
-                                                                             : desc_.topDown;
-    const RECT inRows = rowsFor(dstTopDown);
-    const RECT* rect = keepAspect ? &inRows : nullptr;
-    bool wrote = true;
-    status = WriteIntoMemory(format, width, height, target.bits, target.stride, reverse,
-                             [&](uint8_t* dst, int32_t dstPitch) {
-                               // The bands of a mask are not painted by the stretch.
-                               if (format == SurfaceFormatYv12) {
-                                 FillRectYv12(dst, width, height, dstPitch, nullptr, 0);
-                               } else if (format == SurfaceFormatGray8) {
-                                 for (int32_t y = 0; y < height; ++y) {
-                                   std::memset(dst + static_cast<ptrdiff_t>(y) * dstPitch, 0,
-                                               static_cast<size_t>(width));
-                                 }
-                               }
-                               wrote = StretchWhole(desc_, buffer_, dst, width, height,
-                                                    dstPitch, dstTopDown, rect, mode);
-                             });
-    if (status >= 0 && !wrote) status = kPelorinOutOfMemory;
-    if (status < 0) desc_.contentRect = keptContent;
-    return status;
-  }
-
-  uint8_t* fresh = NewBlackBuffer(format, width, height, pitch, &size);
-  if (fresh == nullptr) return format <= SurfaceFormatGray8 ? kPelorinFail : kPelorinOutOfMemory;
-  const RECT inRows = rowsFor(desc_.topDown);
+  // RGB and masks are walked into the target's own row order; planar and
+  // YUY2 images are turned over on the way in when the orders differ.
+  const bool walkedIntoRows = IsRgbFormat(format) || format == SurfaceFormatGray8;
+  const bool reverse = !walkedIntoRows && (desc_.topDown != 0) != (target.topDown != 0);
+  const int32_t dstTopDown = walkedIntoRows ? target.topDown : desc_.topDown;
+  const RECT inRows = dstTopDown != 0 ? letterbox : FlipRows(letterbox, height);
   const RECT* rect = keepAspect ? &inRows : nullptr;
-  // Nothing of the surface changes until both the picture and its mask are
-  // resampled; the mask keeps its old image when it fails.
-  status = StretchWhole(desc_, buffer_, fresh, width, height, static_cast<int32_t>(pitch),
-                        desc_.topDown, rect, mode)
-               ? kPelorinOk
-               : kPelorinOutOfMemory;
-  if (status >= 0 && mask_ != nullptr)
-    status = ResizeMaskLike(mask_, width, height, keepAspect ? &letterbox : nullptr);
-  if (status < 0) {
-    delete[] fresh;
-    return status;
-  }
-  desc_.contentRect = letterbox;
-  aspectX_ = 0;
-  aspectY_ = 0;
-  InstallBuffer(fresh, size);
-  desc_.pitch = static_cast<int32_t>(pitch);
-  desc_.width = width;
-  desc_.height = height;
-  return kPelorinOk;
+  // The stretch leaves a mask's bands and a planar picture's odd last
+  // column and row unpainted: those letterboxes start from a black scratch,
+  // so the caller's memory is never painted before the stretch is known to
+  // succeed.
+  const bool unpaintedBands =
+      rect != nullptr && (format == SurfaceFormatYv12 || format == SurfaceFormatGray8);
+  CallerMemoryWrite write(format, width, height, target.bits, target.stride, reverse,
+                          unpaintedBands);
+  const int32_t status = write.Run([&](uint8_t* dst, int32_t dstPitch) {
+    return StretchWhole(desc_, buffer_, dst, width, height, dstPitch, dstTopDown, rect, mode);
+  });
+  if (status >= 0) desc_.contentRect = letterbox;
+  return status;
 }
 
 int32_t CPelorinBuffer::DoBlitFrom(const RECT* dstRect, IPelorin* src, const RECT* srcRect,
@@ -180,7 +191,7 @@ int32_t CPelorinBuffer::DoBlitFrom(const RECT* dstRect, IPelorin* src, const REC
     if (check <= 0) return check < 0 ? kPelorinInvalidArgument : kPelorinOk;
   }
   const int32_t format = desc_.format;
-  if (format < SurfaceFormatRgb24 || format > SurfaceFormatYv12) return kPelorinNotSupported;
+  if (!IsStretchWritable(format)) return kPelorinNotSupported;
 
   // A blit from this very surface reads a copy, so the pixels it writes are
   // never read again.
@@ -205,8 +216,8 @@ int32_t CPelorinBuffer::BlitFromSource(const RECT* dstRect, IPelorin* src, const
   // Only the pairs that one conversion brings into this surface's family.
   const bool planarHere = format == SurfaceFormatYv12;
   int32_t convertTo = 0;
-  if (planarHere && IsRgb(sd.format)) convertTo = SurfaceFormatYv12;
-  if (IsRgb(format) && sd.format == SurfaceFormatYv12) convertTo = SurfaceFormatRgb24;
+  if (planarHere && IsRgbFormat(sd.format)) convertTo = SurfaceFormatYv12;
+  if (IsRgbFormat(format) && sd.format == SurfaceFormatYv12) convertTo = SurfaceFormatRgb24;
   if (convertTo != 0) {
     status = src->QueueConvert(convertTo);
     if (status < 0) return status;
@@ -218,7 +229,7 @@ int32_t CPelorinBuffer::BlitFromSource(const RECT* dstRect, IPelorin* src, const
   status = src->GetDesc(&sd);
   if (status < 0) return status;
   const bool sameFamily = planarHere ? sd.format == SurfaceFormatYv12
-                                     : (IsRgb(format) ? IsRgb(sd.format) : sd.format == format);
+                                     : (IsRgbFormat(format) ? IsRgbFormat(sd.format) : sd.format == format);
   if (!sameFamily) return kPelorinNotSupported;
   if (bits == nullptr) return kPelorinOk;
 
@@ -279,7 +290,7 @@ int32_t CPelorinBuffer::DoStretchToMemory(const RECT* srcRect, const RECT* dstRe
     }
   }
   const int32_t format = desc_.format;
-  if (format < SurfaceFormatRgb24 || format > SurfaceFormatYv12) return kPelorinNotSupported;
+  if (!IsStretchWritable(format)) return kPelorinNotSupported;
   if (stride < 1) {
     const int64_t natural = NaturalPitch(format, width);
     stride = natural > INT32_MAX ? 0 : static_cast<int32_t>(natural);

@@ -205,7 +205,7 @@ TEST(DoResize, NarrowStrideAndOversizedSides) {
 }
 
 TEST(DoResize, FailedAllocationLeavesTheSurface) {
-  const int32_t want[] = {0, kPelorinFail, kPelorinFail, kPelorinFail, kPelorinOutOfMemory};
+  // Out of memory whatever the format.
   for (int32_t format : {1, 2, 3, 4}) {
     CPelorinBuffer* s = Make(format, 8, 8, 1);
     uint8_t* before = s->Buffer();
@@ -213,7 +213,7 @@ TEST(DoResize, FailedAllocationLeavesTheSurface) {
     test::FailNthAllocation(1);
     const int32_t status = s->Flush();
     test::FailNthAllocation(0);
-    EXPECT_EQ(status, want[format]) << format;
+    EXPECT_EQ(status, kPelorinOutOfMemory) << format;
     EXPECT_EQ(s->Buffer(), before);
     PelorinDesc d;
     s->GetDesc(&d);
