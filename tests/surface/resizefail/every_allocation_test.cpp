@@ -184,6 +184,7 @@ std::vector<Case> Cases() {
   const IntoTarget targets[] = {
       {"planar letterbox", SurfaceFormatYv12, 16, 12, 1, true, 1, 0, 24, 1},
       {"planar stretched, odd stride", SurfaceFormatYv12, 16, 12, 1, true, 0, 0, 25, 1},
+      {"planar stretched straight in", SurfaceFormatYv12, 16, 12, 1, true, 0, 0, 12, 1},
       {"mask letterbox", SurfaceFormatGray8, 16, 12, 1, true, 1, 0, 24, 1},
       {"rgb32 reversed", SurfaceFormatRgb32, 16, 12, 1, true, 1, 0, 96, 0},
       {"yuy2 letterbox", SurfaceFormatYuy2, 16, 12, 1, true, 1, 0, 48, 1},
@@ -255,6 +256,8 @@ TEST(EveryAllocationFailure, LeavesEverythingAsItWas) {
     const int64_t live = Plivox::LiveObjectCount();
     const int64_t nodes = PendingNodesAlive();
     int64_t failures = 0;
+    const auto* result = testing::UnitTest::GetInstance()->current_test_info()->result();
+    const int reported = result->total_part_count();
     for (int64_t k = 1;; ++k) {
       SCOPED_TRACE(testing::Message() << "allocation " << k);
       bool reached = false;
@@ -281,7 +284,8 @@ TEST(EveryAllocationFailure, LeavesEverythingAsItWas) {
       }
       EXPECT_EQ(live, Plivox::LiveObjectCount());
       EXPECT_EQ(nodes, PendingNodesAlive());
-      if (!reached || HasFailure()) break;
+      // One run that shows a fault is enough for this case.
+      if (!reached || result->total_part_count() != reported) break;
     }
     EXPECT_GE(failures, 1);
   }
