@@ -46,17 +46,7 @@ int64_t SurfaceRowBytes(int32_t format, int64_t width);
 void FillBlack(uint8_t* buffer, int32_t format, int32_t width, int32_t height, int32_t pitch,
                int32_t size);
 
-// Where the two chroma planes of a planar 4:2:0 buffer start.
-struct PlanarLayout {
-  size_t lumaBytes;     // width x height
-  size_t firstChroma;   // the V plane, right after the luma plane
-  size_t secondChroma;  // the U plane, at width x height x 5/4
-  int32_t chromaRowBytes;
-  int32_t chromaRows;
-};
-PlanarLayout PlanarLayoutFor(int32_t width, int32_t height);
-
-// The planes of a planar 4:2:0 image in one block at `pitch`: the luma
+// The one view of a planar 4:2:0 image in one block at `pitch`: the luma
 // plane of pitch x height bytes, then two chroma planes of height/2 rows
 // pitch/2 bytes apart, the first (V in the surface's order) right after the
 // luma plane. In a surface's own buffer (pitch = width) the second starts
@@ -68,13 +58,14 @@ struct PlanarPlanes {
   Byte* luma;
   Byte* firstChroma;
   Byte* secondChroma;
-  int32_t chromaPitch;
+  int32_t pitch;        // luma bytes a row
+  int32_t chromaPitch;  // chroma bytes a row, and the samples a chroma row holds
   int32_t chromaRows;
 };
 template <typename Byte>
 PlanarPlanes<Byte> PlanarPlanesOf(Byte* buffer, int32_t pitch, int32_t height) {
   const ptrdiff_t luma = static_cast<ptrdiff_t>(pitch) * height;
-  return PlanarPlanes<Byte>{buffer, buffer + luma, buffer + luma + luma / 4, pitch / 2,
+  return PlanarPlanes<Byte>{buffer, buffer + luma, buffer + luma + luma / 4, pitch, pitch / 2,
                             height / 2};
 }
 template <typename Byte>

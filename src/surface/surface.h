@@ -108,7 +108,9 @@ class CPelorin : public Plivox::PlxObject<IPelorin> {
   // Runs the queue under the queue lock; toTarget runs the last record into
   // the output target.
   int32_t FlushPending(bool toTarget);
-  // Runs and removes the first n records; the queue lock must be held.
+  // Runs and removes the first n records, every one of them even after a
+  // failure, and answers the first failure (else the last record's
+  // status); the queue lock must be held.
   int32_t ExecutePending(int32_t n);
 
   int32_t PendingCount() const;

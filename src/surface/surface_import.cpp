@@ -306,14 +306,16 @@ int32_t CreateSurfaceFromData(const PelorinDesc* desc, Plivox::IPlxUnknown* data
   auto copy = [&](uint8_t* buffer, const uint8_t* pixels, int32_t size) {
     if (given == SurfaceFormatI420) {
       // Stored as Y, V, U: the source's chroma planes change places.
-      const PlanarLayout layout = PlanarLayoutFor(d.width, d.height);
-      const auto chromaBytes = static_cast<uint32_t>(layout.lumaBytes / 4);
+      const PlanarPlanes<uint8_t> to = PlanarPlanesOf(buffer, d.pitch, d.height);
+      const PlanarPlanes<const uint8_t> from = PlanarPlanesOf(pixels, d.pitch, d.height);
+      const auto lumaBytes = static_cast<size_t>(to.firstChroma - to.luma);
+      const auto chromaBytes = static_cast<uint32_t>(lumaBytes / 4);
       // An odd luma count leaves a byte or two past the planes: black, not
       // whatever the heap held.
-      std::memset(buffer + layout.lumaBytes, 128, static_cast<size_t>(size) - layout.lumaBytes);
-      CopyMemoryFast(buffer, pixels, static_cast<uint32_t>(layout.lumaBytes));
-      CopyMemoryFast(buffer + layout.firstChroma, pixels + layout.secondChroma, chromaBytes);
-      CopyMemoryFast(buffer + layout.secondChroma, pixels + layout.firstChroma, chromaBytes);
+      std::memset(to.firstChroma, 128, static_cast<size_t>(size) - lumaBytes);
+      CopyMemoryFast(to.luma, from.luma, static_cast<uint32_t>(lumaBytes));
+      CopyMemoryFast(to.firstChroma, from.secondChroma, chromaBytes);
+      CopyMemoryFast(to.secondChroma, from.firstChroma, chromaBytes);
     } else if (rowByRow) {
       CopyRowsFast(buffer, d.pitch, pixels, sourcePitch, static_cast<uint32_t>(d.pitch),
                    d.height, false);

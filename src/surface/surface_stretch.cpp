@@ -250,8 +250,7 @@ int32_t CPelorinBuffer::BlitFromSource(const RECT* dstRect, IPelorin* src, const
   const RECT* from = srcRect != nullptr ? &srcRows : nullptr;
   const RECT* to = dstRect != nullptr ? &dstRows : nullptr;
   const auto* source = static_cast<const uint8_t*>(bits);
-  // RGB pixels are untouched when the engine fails; a planar frame may keep
-  // the planes resampled before the failing one.
+  // The engine writes nothing when it fails, for planar frames too.
   int32_t wrote = 0;
   if (planarHere) {
     wrote = StretchRectYv12(source, sd.width, sd.height, sd.pitch, from, buffer_, desc_.width,

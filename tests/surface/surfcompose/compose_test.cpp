@@ -148,7 +148,9 @@ TEST(Compose, FailingOverlayInTheMiddleOfThree) {
       Place(first, {0, 0, 4, 4}, {0, 0, 4, 4});
       ASSERT_EQ(kPelorinOk, failing->SetSourceRect(0, 0, 4, 4));
       Place(last, {0, 0, 4, 4}, {10, 2, 14, 6});
-      if (!c.lastFailsToo) ASSERT_EQ(kPelorinOk, last->SetAlphaMask(lastMask));
+      if (!c.lastFailsToo) {
+        ASSERT_EQ(kPelorinOk, last->SetAlphaMask(lastMask));
+      }
       for (CPelorinBuffer* o : {first, failing, last}) ASSERT_EQ(kPelorinOk, s->AddOverlay(o));
       const std::vector<uint8_t> original = Bytes(s);
       IPelorin* out = reinterpret_cast<IPelorin*>(&out);  // must become null
