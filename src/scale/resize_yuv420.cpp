@@ -1,7 +1,5 @@
 // Planar 4:2:0 front end: derives the chroma geometry and hands each plane to
 // the 8-bit resizer, the exact area resampler or the preset resizer.
-#include "scale/resize_yuv.h"
-
 #include <cstddef>
 #include <cstring>
 #include <memory>
@@ -10,6 +8,7 @@
 #include "scale/area_resample.h"
 #include "scale/detail_enhance.h"
 #include "scale/resize_image.h"
+#include "scale/resize_yuv.h"
 
 namespace pelorin {
 
@@ -27,11 +26,10 @@ struct ScratchPlanes {
 
 // Room for a luma plane of lumaWidth x lumaHeight (none when 0) and two
 // chroma planes of chromaWidth x chromaHeight; false when memory is out.
-bool MakeScratch(int32_t lumaWidth, int32_t lumaHeight, int32_t chromaWidth,
-                 int32_t chromaHeight, ScratchPlanes* s) {
+bool MakeScratch(int32_t lumaWidth, int32_t lumaHeight, int32_t chromaWidth, int32_t chromaHeight,
+                 ScratchPlanes* s) {
   const size_t lumaBytes = static_cast<size_t>(lumaWidth) * static_cast<size_t>(lumaHeight);
-  const size_t chromaBytes =
-      static_cast<size_t>(chromaWidth) * static_cast<size_t>(chromaHeight);
+  const size_t chromaBytes = static_cast<size_t>(chromaWidth) * static_cast<size_t>(chromaHeight);
   const size_t total = lumaBytes + 2 * chromaBytes;
   if (total == 0) return true;
   s->bytes.reset(new (std::nothrow) uint8_t[total]);
@@ -44,8 +42,8 @@ bool MakeScratch(int32_t lumaWidth, int32_t lumaHeight, int32_t chromaWidth,
   return true;
 }
 
-void CopyPlane(uint8_t* dst, int32_t dstPitch, const uint8_t* src, int32_t srcPitch,
-               int32_t width, int32_t height) {
+void CopyPlane(uint8_t* dst, int32_t dstPitch, const uint8_t* src, int32_t srcPitch, int32_t width,
+               int32_t height) {
   for (int32_t y = 0; y < height; ++y) {
     std::memcpy(dst + static_cast<ptrdiff_t>(y) * dstPitch,
                 src + static_cast<ptrdiff_t>(y) * srcPitch, static_cast<size_t>(width));
@@ -80,14 +78,14 @@ bool ResizeYuv420Planes(const uint8_t* srcY, const uint8_t* srcPlaneA, const uin
     }
     ScratchPlanes frame;
     if (!MakeScratch(dstWidth, dstHeight, dstWidth >> 1, dstHeight >> 1, &frame)) return false;
-    if (ResizeYuv420Preset(srcY, srcPlaneB, srcPlaneA, srcWidth, srcHeight, srcPitch,
-                           frame.luma, frame.chroma[1], frame.chroma[0], dstWidth, dstHeight,
-                           frame.lumaPitch, mode) == 0)
+    if (ResizeYuv420Preset(srcY, srcPlaneB, srcPlaneA, srcWidth, srcHeight, srcPitch, frame.luma,
+                           frame.chroma[1], frame.chroma[0], dstWidth, dstHeight, frame.lumaPitch,
+                           mode) == 0)
       return false;
     CopyPlane(dstY, dstPitch, frame.luma, frame.lumaPitch, dstWidth, dstHeight);
     for (int p = 0; p < 2; ++p)
-      CopyPlane(finalChroma[p], dstChromaPitch, frame.chroma[p], frame.chromaPitch,
-                dstChromaWidth, dstChromaHeight);
+      CopyPlane(finalChroma[p], dstChromaPitch, frame.chroma[p], frame.chromaPitch, dstChromaWidth,
+                dstChromaHeight);
     return true;
   }
 
@@ -132,9 +130,8 @@ bool ResizeYuv420Planes(const uint8_t* srcY, const uint8_t* srcPlaneA, const uin
     if (dstChroma[p] != nullptr &&
         !ResizeImage(dstChroma[p], static_cast<uint32_t>(dstChromaWidth),
                      static_cast<uint32_t>(dstChromaHeight), heldPitch, 1, srcChroma[p],
-                     static_cast<uint32_t>(srcChromaWidth),
-                     static_cast<uint32_t>(srcChromaHeight), srcChromaPitch, 1, 0.0, xStep, 0.0,
-                     yStep, chromaMode, nullptr))
+                     static_cast<uint32_t>(srcChromaWidth), static_cast<uint32_t>(srcChromaHeight),
+                     srcChromaPitch, 1, 0.0, xStep, 0.0, yStep, chromaMode, nullptr))
       return false;
   if (!ResizeImage(dstY, static_cast<uint32_t>(dstWidth), static_cast<uint32_t>(dstHeight),
                    dstPitch, 1, srcY, static_cast<uint32_t>(srcWidth),

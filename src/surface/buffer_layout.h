@@ -65,8 +65,8 @@ struct PlanarPlanes {
 template <typename Byte>
 PlanarPlanes<Byte> PlanarPlanesOf(Byte* buffer, int32_t pitch, int32_t height) {
   const ptrdiff_t luma = static_cast<ptrdiff_t>(pitch) * height;
-  return PlanarPlanes<Byte>{buffer, buffer + luma, buffer + luma + luma / 4, pitch, pitch / 2,
-                            height / 2};
+  return PlanarPlanes<Byte>{buffer, buffer + luma, buffer + luma + luma / 4,
+                            pitch,  pitch / 2,     height / 2};
 }
 template <typename Byte>
 PlanarPlanes<Byte> PlanarMemoryPlanesOf(Byte* memory, int32_t stride, int32_t height) {

@@ -6,9 +6,6 @@
 #include "surface/buffer_layout.h"
 #include "surface/copy_fast.h"
 
-using pelorin::CopyMemoryFast;
-using pelorin::CopyRowsFast;
-
 CPelorinBuffer::CPelorinBuffer(const PelorinDesc* desc) : CPelorin(desc) {}
 
 CPelorinBuffer::~CPelorinBuffer() { FreeBuffer(); }
@@ -107,7 +104,8 @@ int32_t CPelorinBuffer::Clone(IPelorin** out) {
   copy->SetAspectRatio(aspectX_, aspectY_);
   copy->destRect_ = destRect_;
   copy->sourceRect_ = sourceRect_;
-  CopyMemoryFast(copy->Buffer(), buffer_, static_cast<uint32_t>(std::min(size, bufferSize_)));
+  pelorin::CopyMemoryFast(copy->Buffer(), buffer_,
+                          static_cast<uint32_t>(std::min(size, bufferSize_)));
   if (mask_ != nullptr) {
     IPelorin* maskCopy = nullptr;
     status = mask_->Clone(&maskCopy);
@@ -129,7 +127,8 @@ int32_t CPelorinBuffer::CreateScratchCopy(CPelorinBuffer** out) {
   int32_t status = CreateBlankBuffer(&desc_, &size, &copy);
   if (status < 0) return status;
   copy->SetAspectRatio(aspectX_, aspectY_);
-  CopyMemoryFast(copy->Buffer(), buffer_, static_cast<uint32_t>(std::min(size, bufferSize_)));
+  pelorin::CopyMemoryFast(copy->Buffer(), buffer_,
+                          static_cast<uint32_t>(std::min(size, bufferSize_)));
   *out = copy;
   return kPelorinOk;
 }

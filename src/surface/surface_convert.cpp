@@ -8,8 +8,6 @@
 #include "surface/surface_buffer.h"
 #include "surface/surface_convert.h"
 
-using namespace pelorin;
-
 namespace {
 
 enum class Step {
@@ -49,36 +47,42 @@ int32_t ResultTopDown(int32_t format) {
 // the rows over; every wrapper's own flag is derived from it here.
 void RunStep(Step step, const uint8_t* src, int32_t srcPitch, int32_t srcBitCount, uint8_t* dst,
              int32_t dstPitch, int32_t toFormat, int32_t width, int32_t height, bool reverse) {
-  const uint32_t features = g_cpuFeatures;
+  const uint32_t features = pelorin::g_cpuFeatures;
   const int32_t keep = reverse ? 0 : 1;
   const int32_t turn = reverse ? 1 : 0;
   const int32_t toBits = SurfaceBitCount(toFormat);
   switch (step) {
     case Step::Rgb24ToRgb32:
-      SurfaceConvertRgb24ToRgb32(src, srcPitch, dst, dstPitch, width, height, features, keep);
+      pelorin::SurfaceConvertRgb24ToRgb32(src, srcPitch, dst, dstPitch, width, height, features,
+                                          keep);
       break;
     case Step::Rgb32ToRgb24:
-      SurfaceConvertRgb32ToRgb24(src, srcPitch, dst, dstPitch, width, height, features, keep);
+      pelorin::SurfaceConvertRgb32ToRgb24(src, srcPitch, dst, dstPitch, width, height, features,
+                                          keep);
       break;
     case Step::RgbToYv12:
-      SurfaceConvertRgbToYv12(src, srcPitch, dst, dstPitch, width, height, srcBitCount, features,
-                              keep);
+      pelorin::SurfaceConvertRgbToYv12(src, srcPitch, dst, dstPitch, width, height, srcBitCount,
+                                       features, keep);
       break;
     case Step::RgbToYuy2:
-      SurfaceConvertRgbToYuy2(src, srcPitch, dst, dstPitch, width, height, srcBitCount, features,
-                              keep);
+      pelorin::SurfaceConvertRgbToYuy2(src, srcPitch, dst, dstPitch, width, height, srcBitCount,
+                                       features, keep);
       break;
     case Step::Yv12ToRgb:
-      SurfaceConvertYv12ToRgb(src, srcPitch, dst, dstPitch, width, height, toBits, features, turn);
+      pelorin::SurfaceConvertYv12ToRgb(src, srcPitch, dst, dstPitch, width, height, toBits,
+                                       features, turn);
       break;
     case Step::Yuy2ToRgb:
-      SurfaceConvertYuy2ToRgb(src, srcPitch, dst, dstPitch, width, height, toBits, features, turn);
+      pelorin::SurfaceConvertYuy2ToRgb(src, srcPitch, dst, dstPitch, width, height, toBits,
+                                       features, turn);
       break;
     case Step::Yv12ToYuy2:
-      SurfaceConvertYv12ToYuy2(src, srcPitch, dst, dstPitch, width, height, features, turn);
+      pelorin::SurfaceConvertYv12ToYuy2(src, srcPitch, dst, dstPitch, width, height, features,
+                                        turn);
       break;
     case Step::Yuy2ToYv12:
-      SurfaceConvertYuy2ToYv12(src, srcPitch, dst, dstPitch, width, height, features, turn);
+      pelorin::SurfaceConvertYuy2ToYv12(src, srcPitch, dst, dstPitch, width, height, features,
+                                        turn);
       break;
     default:
       break;
@@ -108,8 +112,8 @@ int32_t CPelorinBuffer::DoConvert(int32_t format) {
     }
     const PlanarPlanes<uint8_t> planes = PlanarPlanesOf(buffer_, p, h);
     const int32_t count = (planes.chromaPitch * h) / 2;
-    if (g_cpuFeatures & CpuFeatureSse2) {
-      if (SwapBytesSse2(planes.firstChroma, planes.secondChroma, count) == 0) {
+    if (pelorin::g_cpuFeatures & pelorin::CpuFeatureSse2) {
+      if (pelorin::SwapBytesSse2(planes.firstChroma, planes.secondChroma, count) == 0) {
         return kPelorinChromaSwapFailed;
       }
     } else {
@@ -129,9 +133,9 @@ int32_t CPelorinBuffer::DoConvert(int32_t format) {
   Resampled even;
   const bool resizes = step == Step::RgbToYv12 && ((desc_.width | desc_.height) & 1) != 0;
   if (resizes) {
-    const int32_t status = ResamplePicture(desc_.width - (desc_.width & 1),
-                                           desc_.height - (desc_.height & 1), 1, ResizeBilinear,
-                                           &even);
+    const int32_t status =
+        ResamplePicture(desc_.width - (desc_.width & 1), desc_.height - (desc_.height & 1), 1,
+                        ResizeBilinear, &even);
     if (status < 0) return status;
   }
   const int32_t w = resizes ? even.width : desc_.width;

@@ -13,9 +13,6 @@
 #include "surface/surface_export.h"
 #include "surface/surface_buffer.h"
 
-using pelorin::CopyMemoryFast;
-using pelorin::CopyRowsFast;
-
 namespace {
 
 // The tail every import shares once the source's numbers are checked:
@@ -144,10 +141,10 @@ int32_t CreateSurfaceFromDib(void* handle, int32_t format, uint32_t flags, IPelo
   auto unlock = [handle] { GlobalUnlock(handle); };
   auto copy = [&](uint8_t* buffer, const uint8_t* pixels, int32_t size) {
     if (IsRgbRequest(format)) {
-      CopyRowsFast(buffer, d.pitch, pixels, sourceStride, static_cast<uint32_t>(d.pitch),
-                   d.height, false);
+      pelorin::CopyRowsFast(buffer, d.pitch, pixels, sourceStride, static_cast<uint32_t>(d.pitch),
+                            d.height, false);
     } else {
-      CopyMemoryFast(buffer, pixels, static_cast<uint32_t>(size));
+      pelorin::CopyMemoryFast(buffer, pixels, static_cast<uint32_t>(size));
     }
   };
   return FinishImport(d, flags, lock, unlock, copy, out);
@@ -201,7 +198,7 @@ int32_t CreateSurfaceFromDirectDrawSurface(void* handle, int32_t format, uint32_
   };
   auto unlock = [source] { source->Unlock(nullptr); };
   auto copy = [](uint8_t* buffer, const uint8_t* pixels, int32_t size) {
-    CopyMemoryFast(buffer, pixels, static_cast<uint32_t>(size));
+    pelorin::CopyMemoryFast(buffer, pixels, static_cast<uint32_t>(size));
   };
   return FinishImport(d, flags, lock, unlock, copy, out);
 }
@@ -248,14 +245,14 @@ int32_t CreateSurfaceFromBitmap(void* handle, int32_t format, uint32_t flags, IP
   auto unlock = [handle] { BmxUnlockData(handle); };
   auto copy = [&](uint8_t* buffer, const uint8_t* pixels, int32_t size) {
     if (!IsRgbRequest(format)) {
-      CopyMemoryFast(buffer, pixels, static_cast<uint32_t>(size));
+      pelorin::CopyMemoryFast(buffer, pixels, static_cast<uint32_t>(size));
       return;
     }
     // Bottom row first, so the surface is bottom-up; a rounded-up width
     // leaves the extra bytes of each row black.
     std::memset(buffer, 0, static_cast<size_t>(size));
     const auto rowBytes = static_cast<uint32_t>(std::min(d.pitch, info.stride));
-    CopyRowsFast(buffer, d.pitch, pixels, info.stride, rowBytes, d.height, true);
+    pelorin::CopyRowsFast(buffer, d.pitch, pixels, info.stride, rowBytes, d.height, true);
   };
   return FinishImport(d, flags, lock, unlock, copy, out);
 }
@@ -313,14 +310,14 @@ int32_t CreateSurfaceFromData(const PelorinDesc* desc, Plivox::IPlxUnknown* data
       // An odd luma count leaves a byte or two past the planes: black, not
       // whatever the heap held.
       std::memset(to.firstChroma, 128, static_cast<size_t>(size) - lumaBytes);
-      CopyMemoryFast(to.luma, from.luma, static_cast<uint32_t>(lumaBytes));
-      CopyMemoryFast(to.firstChroma, from.secondChroma, chromaBytes);
-      CopyMemoryFast(to.secondChroma, from.firstChroma, chromaBytes);
+      pelorin::CopyMemoryFast(to.luma, from.luma, static_cast<uint32_t>(lumaBytes));
+      pelorin::CopyMemoryFast(to.firstChroma, from.secondChroma, chromaBytes);
+      pelorin::CopyMemoryFast(to.secondChroma, from.firstChroma, chromaBytes);
     } else if (rowByRow) {
-      CopyRowsFast(buffer, d.pitch, pixels, sourcePitch, static_cast<uint32_t>(d.pitch),
-                   d.height, false);
+      pelorin::CopyRowsFast(buffer, d.pitch, pixels, sourcePitch, static_cast<uint32_t>(d.pitch),
+                            d.height, false);
     } else {
-      CopyMemoryFast(buffer, pixels, static_cast<uint32_t>(size));
+      pelorin::CopyMemoryFast(buffer, pixels, static_cast<uint32_t>(size));
     }
   };
   return FinishImport(d, kBufferOwned, lock, unlock, copy, out);

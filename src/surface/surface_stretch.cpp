@@ -8,8 +8,6 @@
 #include "surface/surface_fill.h"
 #include "surface/surface_stretch.h"
 
-using namespace pelorin;
-
 namespace {
 
 bool IsBottomUpRgb(const PelorinDesc& d) { return IsRgbFormat(d.format) && d.topDown == 0; }
@@ -41,17 +39,17 @@ bool StretchWhole(const PelorinDesc& from, const uint8_t* src, uint8_t* dst, int
   const auto m = static_cast<uint32_t>(mode);
   switch (from.format) {
     case SurfaceFormatYv12:
-      return StretchRectYv12(src, from.width, from.height, from.pitch, nullptr, dst, dstW, dstH,
-                             dstPitch, rect, borders, m, 0) != 0;
+      return pelorin::StretchRectYv12(src, from.width, from.height, from.pitch, nullptr, dst, dstW,
+                                      dstH, dstPitch, rect, borders, m, 0) != 0;
     case SurfaceFormatYuy2:
-      return StretchRectYuy2(src, from.width, from.height, from.pitch, nullptr, dst, dstW, dstH,
-                             dstPitch, rect, borders, m, 0) != 0;
+      return pelorin::StretchRectYuy2(src, from.width, from.height, from.pitch, nullptr, dst, dstW,
+                                      dstH, dstPitch, rect, borders, m, 0) != 0;
     default:
-      return StretchRectRgb(dst, static_cast<uint32_t>(dstW), static_cast<uint32_t>(dstH), rect,
-                            dstPitch, from.bitCount, static_cast<uint32_t>(dstTopDown), src,
-                            static_cast<uint32_t>(from.width), static_cast<uint32_t>(from.height),
-                            nullptr, from.pitch, from.bitCount,
-                            static_cast<uint32_t>(from.topDown), borders, m) != 0;
+      return pelorin::StretchRectRgb(
+                 dst, static_cast<uint32_t>(dstW), static_cast<uint32_t>(dstH), rect, dstPitch,
+                 from.bitCount, static_cast<uint32_t>(dstTopDown), src,
+                 static_cast<uint32_t>(from.width), static_cast<uint32_t>(from.height), nullptr,
+                 from.pitch, from.bitCount, static_cast<uint32_t>(from.topDown), borders, m) != 0;
   }
 }
 
@@ -228,8 +226,9 @@ int32_t CPelorinBuffer::BlitFromSource(const RECT* dstRect, IPelorin* src, const
   sd.cbSize = sizeof(PelorinDesc);
   status = src->GetDesc(&sd);
   if (status < 0) return status;
-  const bool sameFamily = planarHere ? sd.format == SurfaceFormatYv12
-                                     : (IsRgbFormat(format) ? IsRgbFormat(sd.format) : sd.format == format);
+  const bool sameFamily =
+      planarHere ? sd.format == SurfaceFormatYv12
+                 : (IsRgbFormat(format) ? IsRgbFormat(sd.format) : sd.format == format);
   if (!sameFamily) return kPelorinNotSupported;
   if (bits == nullptr) return kPelorinOk;
 
@@ -253,15 +252,15 @@ int32_t CPelorinBuffer::BlitFromSource(const RECT* dstRect, IPelorin* src, const
   // The engine writes nothing when it fails, for planar frames too.
   int32_t wrote = 0;
   if (planarHere) {
-    wrote = StretchRectYv12(source, sd.width, sd.height, sd.pitch, from, buffer_, desc_.width,
-                            desc_.height, desc_.pitch, to, 0, static_cast<uint32_t>(mode), 0);
+    wrote =
+        pelorin::StretchRectYv12(source, sd.width, sd.height, sd.pitch, from, buffer_, desc_.width,
+                                 desc_.height, desc_.pitch, to, 0, static_cast<uint32_t>(mode), 0);
   } else {
-    wrote = StretchRectRgb(buffer_, static_cast<uint32_t>(desc_.width),
-                           static_cast<uint32_t>(desc_.height), to, desc_.pitch, desc_.bitCount,
-                           static_cast<uint32_t>(desc_.topDown), source,
-                           static_cast<uint32_t>(sd.width), static_cast<uint32_t>(sd.height), from,
-                           sd.pitch, sd.bitCount, static_cast<uint32_t>(sd.topDown), 0,
-                           static_cast<uint32_t>(mode));
+    wrote = pelorin::StretchRectRgb(
+        buffer_, static_cast<uint32_t>(desc_.width), static_cast<uint32_t>(desc_.height), to,
+        desc_.pitch, desc_.bitCount, static_cast<uint32_t>(desc_.topDown), source,
+        static_cast<uint32_t>(sd.width), static_cast<uint32_t>(sd.height), from, sd.pitch,
+        sd.bitCount, static_cast<uint32_t>(sd.topDown), 0, static_cast<uint32_t>(mode));
   }
   if (wrote == 0) {
     desc_.contentRect = keptContent;
@@ -305,14 +304,14 @@ int32_t CPelorinBuffer::DoStretchToMemory(const RECT* srcRect, const RECT* dstRe
   const auto m = static_cast<uint32_t>(mode);
   int32_t wrote = 0;
   if (format == SurfaceFormatYv12) {
-    wrote = StretchRectYv12(buffer_, desc_.width, desc_.height, desc_.pitch, srcRect, dst, width,
-                            height, stride, dstRect, 0, m, 0);
+    wrote = pelorin::StretchRectYv12(buffer_, desc_.width, desc_.height, desc_.pitch, srcRect, dst,
+                                     width, height, stride, dstRect, 0, m, 0);
   } else {
-    wrote = StretchRectRgb(dst, static_cast<uint32_t>(width), static_cast<uint32_t>(height),
-                           dstRect, stride, desc_.bitCount, static_cast<uint32_t>(desc_.topDown),
-                           buffer_, static_cast<uint32_t>(desc_.width),
-                           static_cast<uint32_t>(desc_.height), srcRect, desc_.pitch,
-                           desc_.bitCount, static_cast<uint32_t>(desc_.topDown), 0, m);
+    wrote = pelorin::StretchRectRgb(
+        dst, static_cast<uint32_t>(width), static_cast<uint32_t>(height), dstRect, stride,
+        desc_.bitCount, static_cast<uint32_t>(desc_.topDown), buffer_,
+        static_cast<uint32_t>(desc_.width), static_cast<uint32_t>(desc_.height), srcRect,
+        desc_.pitch, desc_.bitCount, static_cast<uint32_t>(desc_.topDown), 0, m);
   }
   return wrote != 0 ? kPelorinOk : kPelorinOutOfMemory;
 }

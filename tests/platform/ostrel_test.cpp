@@ -1,10 +1,10 @@
+#include "ostrel/ostrel.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
 #include <thread>
-
-#include "ostrel/ostrel.h"
 
 namespace {
 

@@ -128,8 +128,8 @@ inline std::vector<uint8_t> ModelResize(Family family, const ModelImage& src, ui
   // leading one leading), and on the bilinear paths the last row of 3 to 3
   // and 4 to 3.
   const bool bilinearPath = mode != 0;
-  const bool lastColumnForced = family == Family::Rgb24 || family == Family::Rgb24To32 ||
-                                family == Family::Rgb32To24;
+  const bool lastColumnForced =
+      family == Family::Rgb24 || family == Family::Rgb24To32 || family == Family::Rgb32To24;
   const bool lastColumnKeepsLeading = family == Family::Rgb32To24;
   const bool lastRowForced =
       bilinearPath && (family == Family::Rgb24 || family == Family::Rgb32To24);
@@ -183,33 +183,47 @@ inline std::vector<uint8_t> ModelResize(Family family, const ModelImage& src, ui
         if (!middle) v = top && sameColumns ? at(sr, c) : p();
         else if (sameColumns && wy == 0) v = at(sr, c);
         else if (leading || trailing) v = p();
-        else if (sameColumns) v = mix(at(sr, c - firstInner), at(sr + 1, c - firstInner), wy);
+        else if (sameColumns)
+          v = mix(at(sr, c - firstInner), at(sr + 1, c - firstInner), wy);
         else v = bilinear();
       } else if (family == Family::Rgb32) {
         // Equal widths at start 0: a middle row of weight 0 is its source
         // row copied whole; other middle rows step vertically over the
         // inner run, reading from the source row's first pixel on.
         const bool equalWidth = dw == src.width;
-        if (!middle) v = leading || trailing ? productCorner() : edgeRow();
+        if (!middle)
+          v = leading || trailing ? productCorner() : edgeRow();
         else if (equalWidth && wy == 0) v = at(sr, c * 4);
-        else if (leading) v = leftEdge();
-        else if (trailing) v = rightEdge();
-        else if (equalWidth) v = mix(at(sr, (c - firstInner) * 4), at(sr + 1, (c - firstInner) * 4), wy);
+        else if (leading)
+          v = leftEdge();
+        else if (trailing)
+          v = rightEdge();
+        else if (equalWidth)
+          v = mix(at(sr, (c - firstInner) * 4), at(sr + 1, (c - firstInner) * 4), wy);
         else v = bilinear();
       } else if (mode != 2) {
         // Clamped: edge rows interpolate across only, edge columns down only.
-        if (!middle) v = leading || trailing ? p() : mix(p(), p2(), wx);
-        else v = leading || trailing ? mix(p(), q(), wy) : bilinear();
+        if (!middle)
+          v = leading || trailing ? p() : mix(p(), p2(), wx);
+        else
+          v = leading || trailing ? mix(p(), q(), wy) : bilinear();
       } else if (family == Family::Rgb24) {
         const uint32_t outerRow = top ? 0u : dh - 1;
-        if (middle) v = leading ? leftEdge() : trailing ? rightEdge() : bilinear();
-        else if (!leading && !trailing) v = edgeRow();
-        else if (trailing && r == outerRow) v = p();
-        else v = productCorner();
+        if (middle)
+          v = leading ? leftEdge() : trailing ? rightEdge() : bilinear();
+        else if (!leading && !trailing)
+          v = edgeRow();
+        else if (trailing && r == outerRow)
+          v = p();
+        else
+          v = productCorner();
       } else {  // the mixed pixel sizes, background path
-        if (middle) v = leading || trailing ? leftEdge() : bilinear();
-        else if (trailing) v = p();
-        else v = leading ? nestedCorner() : edgeRow();
+        if (middle)
+          v = leading || trailing ? leftEdge() : bilinear();
+        else if (trailing)
+          v = p();
+        else
+          v = leading ? nestedCorner() : edgeRow();
       }
       uint8_t* d = out.data() + (static_cast<size_t>(r) * dw + c) * db;
       for (uint32_t k = 0; k < db; ++k) d[k] = static_cast<uint8_t>(v.v[k]);

@@ -99,7 +99,8 @@ CPelorinBuffer* Patterned(const PelorinDesc& d, uint32_t seed) {
 // A mask of the surface's sides attached to it.
 void AttachMask(CPelorinBuffer* s, uint32_t seed) {
   const PelorinDesc d = DescOf(s);
-  CPelorinBuffer* m = Patterned(Desc(SurfaceFormatGray8, d.width, d.height, (d.width + 3) & ~3), seed);
+  CPelorinBuffer* m =
+      Patterned(Desc(SurfaceFormatGray8, d.width, d.height, (d.width + 3) & ~3), seed);
   ASSERT_EQ(kPelorinOk, s->SetAlphaMask(m));
   m->Release();
 }
@@ -125,28 +126,26 @@ std::vector<Case> Cases() {
   // Odd RGB to planar: the even-side resize, the new buffer, the mask.
   for (int32_t format : {SurfaceFormatRgb24, SurfaceFormatRgb32}) {
     for (bool mask : {false, true}) {
-      cases.push_back({"odd rgb" + std::to_string(format) + (mask ? " with mask" : "") +
-                           " to planar",
-                       [=](Scene& sc) {
-                         sc.surface = Patterned(Desc(format, 9, 7, -1, 0), 1);
-                         if (mask) AttachMask(sc.surface, 2);
-                       },
-                       [](Scene& sc) { return ConvertAndFlush(sc.surface, SurfaceFormatYv12); }});
+      cases.push_back(
+          {"odd rgb" + std::to_string(format) + (mask ? " with mask" : "") + " to planar",
+           [=](Scene& sc) {
+             sc.surface = Patterned(Desc(format, 9, 7, -1, 0), 1);
+             if (mask) AttachMask(sc.surface, 2);
+           },
+           [](Scene& sc) { return ConvertAndFlush(sc.surface, SurfaceFormatYv12); }});
     }
   }
   // Planar resizes, every preset and the plane-by-plane modes, with a mask.
   for (int32_t mode : {ResizePresetNearest, ResizePresetSharpen, ResizePresetArea, ResizeBilinear,
                        ResizeAreaExact}) {
     for (int32_t keep : {0, 1}) {
-      cases.push_back({"planar resize mode " + std::to_string(mode) + " keep " +
-                           std::to_string(keep),
-                       [](Scene& sc) {
-                         sc.surface = Patterned(Desc(SurfaceFormatYv12, 16, 12), 3);
-                         AttachMask(sc.surface, 4);
-                       },
-                       [=](Scene& sc) {
-                         return QueueAndFlush(sc.surface, 10, 8, keep, mode);
-                       }});
+      cases.push_back(
+          {"planar resize mode " + std::to_string(mode) + " keep " + std::to_string(keep),
+           [](Scene& sc) {
+             sc.surface = Patterned(Desc(SurfaceFormatYv12, 16, 12), 3);
+             AttachMask(sc.surface, 4);
+           },
+           [=](Scene& sc) { return QueueAndFlush(sc.surface, 10, 8, keep, mode); }});
     }
   }
   // Scaling blits into planar and RGB targets.
@@ -200,9 +199,9 @@ std::vector<Case> Cases() {
                        sc.memory.assign(static_cast<size_t>(t.stride) * 24, 0xC3);
                      },
                      [=](Scene& sc) {
-                       const int32_t status = t.resize ? sc.surface->QueueResize(12, 10, t.keep,
-                                                                                ResizeBilinear)
-                                                       : sc.surface->QueueConvert(t.to);
+                       const int32_t status =
+                           t.resize ? sc.surface->QueueResize(12, 10, t.keep, ResizeBilinear)
+                                    : sc.surface->QueueConvert(t.to);
                        if (status < 0) return status;
                        return sc.surface->CopyToMemory(sc.memory.data(), t.stride, t.memTopDown);
                      }});
