@@ -38,7 +38,7 @@ class RecordingSurface : public CPelorinBuffer {
     int32_t size = d.pitch * d.height;
     AllocBuffer(size);
     std::memset(Buffer(), 0xEE, static_cast<size_t>(size));
-    SetBufferFlags(1);
+    SetBufferFlags(kBufferOwned);
     AddRef();
   }
   using CPelorin::PendingCount;
@@ -72,7 +72,7 @@ class RecordingSurface : public CPelorinBuffer {
 
  private:
   void Install(int32_t w, int32_t h, int32_t format) {
-    SetBufferFlags(1);
+    SetBufferFlags(kBufferOwned);
     FreeBuffer();
     desc_.width = w;
     desc_.height = h;
