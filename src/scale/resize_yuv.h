@@ -9,9 +9,9 @@ namespace pelorin {
 // Resamples the luma plane at the given sides and pitch and each chroma plane
 // at half of them (signed division), with the luma's steps. Planes A and B are
 // treated alike. Modes 0-6 and the presets 0xff00-0xff02. A side of 0 or less
-// writes nothing. Returns false when a plane's tables or scratch cannot be
-// allocated: the planes resized before it are written, the rest are not, so
-// a caller that must keep its frame resizes into a scratch. True otherwise.
+// writes nothing. All or nothing: returns false, the destination planes
+// unwritten, when a plane's tables or scratch cannot be allocated; true
+// otherwise.
 bool ResizeYuv420Planes(const uint8_t* srcY, const uint8_t* srcPlaneA, const uint8_t* srcPlaneB,
                         int32_t srcWidth, int32_t srcHeight, int32_t srcPitch, uint8_t* dstY,
                         uint8_t* dstPlaneA, uint8_t* dstPlaneB, int32_t dstWidth,

@@ -53,17 +53,12 @@ int32_t CheckedBufferSize(int32_t format, int64_t width, int64_t height, int64_t
   return kPelorinOk;
 }
 
-PlanarLayout PlanarLayoutFor(int32_t width, int32_t height) {
-  size_t luma = static_cast<size_t>(width) * static_cast<size_t>(height);
-  return PlanarLayout{luma, luma, luma * 5 / 4, width / 2, height / 2};
-}
-
 void FillBlack(uint8_t* buffer, int32_t format, int32_t width, int32_t height, int32_t pitch,
                int32_t size) {
   size_t total = static_cast<size_t>(size);
   switch (format) {
     case SurfaceFormatYv12: {
-      size_t luma = PlanarLayoutFor(width, height).lumaBytes;
+      const size_t luma = static_cast<size_t>(width) * static_cast<size_t>(height);
       std::memset(buffer, 16, luma);
       std::memset(buffer + luma, 128, total - luma);
       break;

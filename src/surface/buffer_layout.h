@@ -7,6 +7,19 @@
 
 #include "pelorin/pelorin.h"
 
+// Formats 1 to 5, the ones a surface holds.
+inline bool IsSurfaceFormat(int32_t format) {
+  return format >= SurfaceFormatRgb24 && format <= SurfaceFormatYuy2;
+}
+inline bool IsRgbFormat(int32_t format) {
+  return format == SurfaceFormatRgb24 || format == SurfaceFormatRgb32;
+}
+// The formats the stretch routines write in place: RGB, masks and planar
+// 4:2:0; packed 4:2:2 has no rectangle resampler of its own.
+inline bool IsStretchWritable(int32_t format) {
+  return IsSurfaceFormat(format) && format != SurfaceFormatYuy2;
+}
+
 // Bytes per pixel of a packed row (1, 2 and 3: the pixel; 5: two bytes per
 // pixel of a pair; 4: the luma plane's byte); 0 for an unknown format.
 int32_t SurfaceBytesPerPixel(int32_t format);
@@ -33,17 +46,7 @@ int64_t SurfaceRowBytes(int32_t format, int64_t width);
 void FillBlack(uint8_t* buffer, int32_t format, int32_t width, int32_t height, int32_t pitch,
                int32_t size);
 
-// Where the two chroma planes of a planar 4:2:0 buffer start.
-struct PlanarLayout {
-  size_t lumaBytes;     // width x height
-  size_t firstChroma;   // the V plane, right after the luma plane
-  size_t secondChroma;  // the U plane, at width x height x 5/4
-  int32_t chromaRowBytes;
-  int32_t chromaRows;
-};
-PlanarLayout PlanarLayoutFor(int32_t width, int32_t height);
-
-// The planes of a planar 4:2:0 image in one block at `pitch`: the luma
+// The one view of a planar 4:2:0 image in one block at `pitch`: the luma
 // plane of pitch x height bytes, then two chroma planes of height/2 rows
 // pitch/2 bytes apart, the first (V in the surface's order) right after the
 // luma plane. In a surface's own buffer (pitch = width) the second starts
@@ -55,14 +58,15 @@ struct PlanarPlanes {
   Byte* luma;
   Byte* firstChroma;
   Byte* secondChroma;
-  int32_t chromaPitch;
+  int32_t pitch;        // luma bytes a row
+  int32_t chromaPitch;  // chroma bytes a row, and the samples a chroma row holds
   int32_t chromaRows;
 };
 template <typename Byte>
 PlanarPlanes<Byte> PlanarPlanesOf(Byte* buffer, int32_t pitch, int32_t height) {
   const ptrdiff_t luma = static_cast<ptrdiff_t>(pitch) * height;
-  return PlanarPlanes<Byte>{buffer, buffer + luma, buffer + luma + luma / 4, pitch / 2,
-                            height / 2};
+  return PlanarPlanes<Byte>{buffer, buffer + luma, buffer + luma + luma / 4,
+                            pitch,  pitch / 2,     height / 2};
 }
 template <typename Byte>
 PlanarPlanes<Byte> PlanarMemoryPlanesOf(Byte* memory, int32_t stride, int32_t height) {
@@ -94,28 +98,56 @@ int64_t NaturalPitch(int32_t format, int64_t width);
 uint8_t* NewBlackBuffer(int32_t format, int32_t width, int32_t height, int64_t pitch,
                         int32_t* size);
 
-// Writes a result into caller memory of `stride` bytes a row. write(dst,
-// pitch) produces the image laid as a surface lays it; when the stride is
-// below the result's row, the rows must be turned over (`reverse`), or the
-// planar layouts differ, it goes through a black scratch
-// image whose rows are then laid in (cut to the stride, as copy-out cuts
-// them), so nothing lands past stride x rows. kPelorinOutOfMemory when the
-// scratch image cannot be made.
-template <typename Write>
-int32_t WriteIntoMemory(int32_t format, int32_t width, int32_t height, uint8_t* bits,
-                        int32_t stride, bool reverse, Write&& write) {
-  if (!reverse && stride >= SurfaceRowBytes(format, width) &&
-      (format != SurfaceFormatYv12 || PlanarLayoutsAgree(stride, height))) {
-    write(bits, stride);
+// Writes a result into caller memory of `stride` bytes a row, in two steps
+// so that a caller can finish everything that may fail in between: the
+// constructor picks the road and makes the scratch image it needs, Run()
+// writes. write(dst, pitch) -> bool produces the image laid as a surface
+// lays it and answers false, having written nothing, when it cannot. When
+// the stride is below the result's row, the rows must be turned over
+// (`reverse`), the planar layouts differ, or `viaScratch` asks for it, the
+// image goes through a black scratch image whose rows are then laid in (cut
+// to the stride, as copy-out cuts them), so nothing lands past stride x
+// rows; the caller's memory is touched only once the image is whole.
+class CallerMemoryWrite {
+ public:
+  CallerMemoryWrite(int32_t format, int32_t width, int32_t height, uint8_t* bits, int32_t stride,
+                    bool reverse, bool viaScratch = false)
+      : format_(format), height_(height), bits_(bits), stride_(stride), reverse_(reverse) {
+    if (!viaScratch && !reverse && stride >= SurfaceRowBytes(format, width) &&
+        (format != SurfaceFormatYv12 || PlanarLayoutsAgree(stride, height))) {
+      return;
+    }
+    const int64_t pitch = NaturalPitch(format, width);
+    int32_t size = 0;
+    scratch_ = NewBlackBuffer(format, width, height, pitch, &size);
+    scratchPitch_ = static_cast<int32_t>(pitch);
+    failed_ = scratch_ == nullptr;
+  }
+  ~CallerMemoryWrite() { delete[] scratch_; }
+  CallerMemoryWrite(const CallerMemoryWrite&) = delete;
+  CallerMemoryWrite& operator=(const CallerMemoryWrite&) = delete;
+
+  // kPelorinOutOfMemory when the scratch image could not be made.
+  int32_t Status() const { return failed_ ? kPelorinOutOfMemory : kPelorinOk; }
+
+  // kPelorinOutOfMemory, the caller's memory untouched, when the scratch
+  // was not made or write answered false.
+  template <typename Write>
+  int32_t Run(Write&& write) {
+    if (failed_) return kPelorinOutOfMemory;
+    if (scratch_ == nullptr) return write(bits_, stride_) ? kPelorinOk : kPelorinOutOfMemory;
+    if (!write(scratch_, scratchPitch_)) return kPelorinOutOfMemory;
+    CopySurfaceRows(bits_, stride_, scratch_, scratchPitch_, format_, height_, reverse_, false);
     return kPelorinOk;
   }
-  const int64_t pitch = NaturalPitch(format, width);
-  int32_t size = 0;
-  uint8_t* scratch = NewBlackBuffer(format, width, height, pitch, &size);
-  if (scratch == nullptr) return kPelorinOutOfMemory;
-  write(scratch, static_cast<int32_t>(pitch));
-  CopySurfaceRows(bits, stride, scratch, static_cast<int32_t>(pitch), format, height, reverse,
-                  false);
-  delete[] scratch;
-  return kPelorinOk;
-}
+
+ private:
+  int32_t format_;
+  int32_t height_;
+  uint8_t* bits_;
+  int32_t stride_;
+  bool reverse_;
+  uint8_t* scratch_ = nullptr;
+  int32_t scratchPitch_ = 0;
+  bool failed_ = false;
+};

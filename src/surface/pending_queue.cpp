@@ -1,13 +1,22 @@
 // The deferred-operation queue: resizes and conversions wait here until the
 // pixels are next needed, and the last one may write straight into the
 // caller's memory.
+#include <atomic>
 #include <new>
 
 #include "surface/surface.h"
 
+namespace {
+// Every surface's queue nodes together, so a lost node shows in any build.
+std::atomic<int64_t> g_pendingNodes{0};
+}  // namespace
+
+int64_t PendingNodesAlive() { return g_pendingNodes.load(); }
+
 int32_t CPelorin::Append(const PendingOp& op) {
   auto* node = new (std::nothrow) PendingNode{op, nullptr};
   if (node == nullptr) return kPelorinOutOfMemory;
+  g_pendingNodes.fetch_add(1);
   ScopedLock hold(queueLock_);
   if (pendingTail_ == nullptr) {
     pendingHead_ = node;
@@ -26,6 +35,7 @@ void CPelorin::RemoveFirst() {
   --pendingCount_;
   node->op = PendingOp{};
   delete node;
+  g_pendingNodes.fetch_sub(1);
 }
 
 int32_t CPelorin::PendingCount() const { return pendingCount_; }
@@ -56,11 +66,16 @@ int32_t CPelorin::RunRecord(const PendingOp& op) {
 }
 
 int32_t CPelorin::ExecutePending(int32_t n) {
+  // Every record runs, but the answer is the first failure: a later
+  // success must not report a result the failed record never made.
   int32_t status = kPelorinOk;
+  bool failed = false;
   for (int32_t i = 0; i < n && pendingHead_ != nullptr; ++i) {
     PendingOp op = pendingHead_->op;
-    status = RunRecord(op);
+    const int32_t ran = RunRecord(op);
     RemoveFirst();
+    if (!failed) status = ran;
+    failed = failed || ran < 0;
   }
   return status;
 }

@@ -98,6 +98,10 @@ bool CPelorin::MaskChainReaches(IPelorin* candidate) {
 
 int32_t CPelorin::SetAlphaMask(IPelorin* mask) {
   if (mask == nullptr) return kPelorinInvalidArgument;
+  // Every reader sizes a mask's buffer at a byte a pixel.
+  PelorinDesc md = {};
+  md.cbSize = sizeof(PelorinDesc);
+  if (mask->GetDesc(&md) < 0 || md.format != SurfaceFormatGray8) return kPelorinInvalidArgument;
   // A mask that leads back here would keep both alive forever and make a
   // resize take this surface's queue lock twice.
   if (MaskChainReaches(mask)) return kPelorinInvalidArgument;

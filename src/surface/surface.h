@@ -21,6 +21,20 @@ struct PendingOp {
 inline constexpr int32_t PendingResize = 1;
 inline constexpr int32_t PendingConvert = 2;
 
+// Queue records allocated and not yet removed, over every surface.
+int64_t PendingNodesAlive();
+
+// The buffer flags: either bit means the surface owns its buffer and frees
+// it. A surface that makes or takes a buffer of its own stores
+// kBufferOwned; an import stores the caller's flags, where kBufferCopied
+// (the request to copy the pixels) is always set.
+inline constexpr uint32_t kBufferOwned = 1;
+inline constexpr uint32_t kBufferCopied = 4;
+inline constexpr uint32_t kBufferOwnership = kBufferOwned | kBufferCopied;
+
+// The one storage a surface has: its pixels in a memory buffer.
+inline constexpr int32_t kStorageMemory = 4;
+
 // Caller memory that receives the last queued operation.
 struct OutputTarget {
   int32_t active;
@@ -94,7 +108,9 @@ class CPelorin : public Plivox::PlxObject<IPelorin> {
   // Runs the queue under the queue lock; toTarget runs the last record into
   // the output target.
   int32_t FlushPending(bool toTarget);
-  // Runs and removes the first n records; the queue lock must be held.
+  // Runs and removes the first n records, every one of them even after a
+  // failure, and answers the first failure (else the last record's
+  // status); the queue lock must be held.
   int32_t ExecutePending(int32_t n);
   // Runs the queue and then work(), both under the queue lock, so a request
   // from another surface's thread finds and leaves this one whole.

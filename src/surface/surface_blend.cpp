@@ -10,17 +10,6 @@ namespace pelorin {
 
 namespace {
 
-template <typename Byte>
-PlanarView<Byte> PlanarViewFor(Byte* bits, uint32_t pitch, uint32_t height) {
-  PlanarPlanes<Byte> planes =
-      PlanarPlanesOf(bits, static_cast<int32_t>(pitch), static_cast<int32_t>(height));
-  // A planar buffer's pitch is its width, so a chroma row holds pitch/2 samples.
-  return PlanarView<Byte>{planes.luma,        planes.firstChroma,
-                          planes.secondChroma, pitch,
-                          static_cast<size_t>(planes.chromaPitch), planes.chromaPitch,
-                          planes.chromaRows};
-}
-
 MaskedBlendJob MaskedJobFor(const uint8_t* mask, ptrdiff_t maskPitch, const RECT* dr,
                             const RECT* sr) {
   return MaskedBlendJob{dr->left, dr->top, sr->left, sr->top, dr->right - dr->left,
@@ -29,12 +18,13 @@ MaskedBlendJob MaskedJobFor(const uint8_t* mask, ptrdiff_t maskPitch, const RECT
 
 }  // namespace
 
+// A planar buffer's pitch is its width, so a chroma row holds pitch/2 samples.
 PlanarTarget PlanarTargetFor(uint8_t* bits, uint32_t pitch, uint32_t height) {
-  return PlanarViewFor(bits, pitch, height);
+  return PlanarPlanesOf(bits, static_cast<int32_t>(pitch), static_cast<int32_t>(height));
 }
 
 PlanarSource PlanarSourceFor(const uint8_t* bits, uint32_t pitch, uint32_t height) {
-  return PlanarViewFor(bits, pitch, height);
+  return PlanarPlanesOf(bits, static_cast<int32_t>(pitch), static_cast<int32_t>(height));
 }
 
 void BlendYv12WithMaskC(const PlanarTarget& target, const PlanarSource& overlay,

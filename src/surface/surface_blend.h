@@ -9,22 +9,13 @@
 
 #include "pelorin/pelorin.h"
 #include "pixel/core/cpu_features.h"
+#include "surface/buffer_layout.h"
 
 namespace pelorin {
 
 // The three planes of a planar 4:2:0 buffer in the Yv12 arrangement.
-template <typename Byte>
-struct PlanarView {
-  Byte* luma;
-  Byte* first;   // the chroma plane right after the luma plane
-  Byte* second;  // the chroma plane after the first
-  size_t pitch;
-  size_t chromaPitch;
-  int32_t chromaCols;
-  int32_t chromaRows;
-};
-using PlanarTarget = PlanarView<uint8_t>;
-using PlanarSource = PlanarView<const uint8_t>;
+using PlanarTarget = PlanarPlanes<uint8_t>;
+using PlanarSource = PlanarPlanes<const uint8_t>;
 
 PlanarTarget PlanarTargetFor(uint8_t* bits, uint32_t pitch, uint32_t height);
 PlanarSource PlanarSourceFor(const uint8_t* bits, uint32_t pitch, uint32_t height);

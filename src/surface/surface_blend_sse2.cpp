@@ -79,10 +79,10 @@ inline void KeyedGroupOfEight(const KeyedBlendJob& job, const blend_steps::Keyed
   __m128i luma = MixLanes(_mm_unpacklo_epi8(Load8(row.overlayLuma + x), zero),
                           _mm_unpacklo_epi8(Load8(tl), zero), weight);
   Store8(tl, _mm_packus_epi16(luma, luma));
-  uint8_t* t1 = job.target.first + row.targetChromaRow + targetColumn;
-  uint8_t* t2 = job.target.second + row.targetChromaRow + targetColumn;
-  const uint8_t* o1 = job.overlay.first + row.overlayChromaRow + overlayColumn;
-  const uint8_t* o2 = job.overlay.second + row.overlayChromaRow + overlayColumn;
+  uint8_t* t1 = job.target.firstChroma + row.targetChromaRow + targetColumn;
+  uint8_t* t2 = job.target.secondChroma + row.targetChromaRow + targetColumn;
+  const uint8_t* o1 = job.overlay.firstChroma + row.overlayChromaRow + overlayColumn;
+  const uint8_t* o2 = job.overlay.secondChroma + row.overlayChromaRow + overlayColumn;
   __m128i chroma = MixLanes(_mm_unpacklo_epi8(_mm_unpacklo_epi32(Load4(o1), Load4(o2)), zero),
                             _mm_unpacklo_epi8(_mm_unpacklo_epi32(Load4(t1), Load4(t2)), zero),
                             weight);
@@ -122,8 +122,8 @@ void BlendYv12WithMaskSse2(const PlanarTarget& target, const PlanarSource& overl
       Store16(t0 + x, MixBytes(Load16(o0 + x), Load16(t0 + x), Load16(m0 + x)));
       // Each block's bottom-right mask byte is the odd byte of its pair.
       __m128i chromaWeights = _mm_srli_epi16(lowerMask, 8);
-      MixChroma8(target.first + tc + c, overlay.first + oc + c, chromaWeights);
-      MixChroma8(target.second + tc + c, overlay.second + oc + c, chromaWeights);
+      MixChroma8(target.firstChroma + tc + c, overlay.firstChroma + oc + c, chromaWeights);
+      MixChroma8(target.secondChroma + tc + c, overlay.secondChroma + oc + c, chromaWeights);
       Store16(t1 + x, MixBytes(Load16(o1 + x), Load16(t1 + x), lowerMask));
     }
     for (int32_t i = groups * 8; i < pairs; ++i) {
@@ -168,7 +168,7 @@ void BlendYv12KeyedSse2(const KeyedBlendJob& job) {
         // their slots' samples lie side by side unless the plane's edge
         // holds them back.
         const int32_t tc = job.dr.left / 2 + (x + 1) / 2, oc = job.sr.left / 2 + (x + 1) / 2;
-        if (tc + 3 < job.target.chromaCols && oc + 3 < job.overlay.chromaCols &&
+        if (tc + 3 < job.target.chromaPitch && oc + 3 < job.overlay.chromaPitch &&
             NoLumaMatchesKey(row.overlayLuma + x, job.key.y)) {
           KeyedGroupOfEight(job, row, x, static_cast<size_t>(tc), static_cast<size_t>(oc),
                             weight);
@@ -188,10 +188,10 @@ void BlendYv12KeyedSse2(const KeyedBlendJob& job) {
       // Slots 0-3 are the first plane, 4-7 the second.
       for (int s = 0; s < 4; ++s) {
         const blend_steps::KeyedPixel& later = collected[2 * s + 1];
-        chromaO[s] = job.overlay.first[later.overlayChroma];
-        chromaO[s + 4] = job.overlay.second[later.overlayChroma];
-        chromaT[s] = job.target.first[later.targetChroma];
-        chromaT[s + 4] = job.target.second[later.targetChroma];
+        chromaO[s] = job.overlay.firstChroma[later.overlayChroma];
+        chromaO[s + 4] = job.overlay.secondChroma[later.overlayChroma];
+        chromaT[s] = job.target.firstChroma[later.targetChroma];
+        chromaT[s + 4] = job.target.secondChroma[later.targetChroma];
       }
       __m128i luma = MixLanes(_mm_load_si128(reinterpret_cast<const __m128i*>(lumaO)),
                               _mm_load_si128(reinterpret_cast<const __m128i*>(lumaT)), weight);
@@ -202,8 +202,8 @@ void BlendYv12KeyedSse2(const KeyedBlendJob& job) {
       for (int k = 0; k < 8; ++k) *collected[k].targetLuma = static_cast<uint8_t>(lumaT[k]);
       for (int s = 0; s < 4; ++s) {
         const blend_steps::KeyedPixel& later = collected[2 * s + 1];
-        job.target.first[later.targetChroma] = static_cast<uint8_t>(chromaT[s]);
-        job.target.second[later.targetChroma] = static_cast<uint8_t>(chromaT[s + 4]);
+        job.target.firstChroma[later.targetChroma] = static_cast<uint8_t>(chromaT[s]);
+        job.target.secondChroma[later.targetChroma] = static_cast<uint8_t>(chromaT[s + 4]);
       }
       count = 0;
     }

@@ -37,8 +37,8 @@ static inline void Yv12MaskedBlock(const PlanarTarget& t, const PlanarSource& o,
   uint8_t chromaWeight = m1[1];
   t0[0] = Mix(o0[0], t0[0], m0[0]);
   t0[1] = Mix(o0[1], t0[1], m0[1]);
-  t.first[tc] = Mix(o.first[oc], t.first[tc], chromaWeight);
-  t.second[tc] = Mix(o.second[oc], t.second[tc], chromaWeight);
+  t.firstChroma[tc] = Mix(o.firstChroma[oc], t.firstChroma[tc], chromaWeight);
+  t.secondChroma[tc] = Mix(o.secondChroma[oc], t.secondChroma[tc], chromaWeight);
   t1[0] = Mix(o1[0], t1[0], m1[0]);
   t1[1] = Mix(o1[1], t1[1], m1[1]);
 }
@@ -103,8 +103,8 @@ static inline KeyedRow KeyedRowAt(const KeyedBlendJob& job, int32_t y) {
 // planes as the row is.
 static inline KeyedPixel KeyedPixelAt(const KeyedBlendJob& job, const KeyedRow& row,
                                       int32_t x) {
-  int32_t tCol = std::min(job.dr.left / 2 + x / 2, job.target.chromaCols - 1);
-  int32_t oCol = std::min(job.sr.left / 2 + x / 2, job.overlay.chromaCols - 1);
+  int32_t tCol = std::min(job.dr.left / 2 + x / 2, job.target.chromaPitch - 1);
+  int32_t oCol = std::min(job.sr.left / 2 + x / 2, job.overlay.chromaPitch - 1);
   return KeyedPixel{row.targetLuma + x, row.overlayLuma + x,
                     row.targetChromaRow + static_cast<size_t>(tCol),
                     row.overlayChromaRow + static_cast<size_t>(oCol)};
@@ -112,8 +112,8 @@ static inline KeyedPixel KeyedPixelAt(const KeyedBlendJob& job, const KeyedRow& 
 
 // True when the overlay pixel matches the key and is left out.
 static inline bool KeyedPixelIsKey(const KeyedBlendJob& job, const KeyedPixel& p) {
-  return *p.overlayLuma == job.key.y && job.overlay.first[p.overlayChroma] == job.key.cb &&
-         job.overlay.second[p.overlayChroma] == job.key.cr;
+  return *p.overlayLuma == job.key.y && job.overlay.firstChroma[p.overlayChroma] == job.key.cb &&
+         job.overlay.secondChroma[p.overlayChroma] == job.key.cr;
 }
 
 static inline void KeyedLuma(const KeyedBlendJob& job, const KeyedPixel& p) {
@@ -121,10 +121,10 @@ static inline void KeyedLuma(const KeyedBlendJob& job, const KeyedPixel& p) {
 }
 
 static inline void KeyedChroma(const KeyedBlendJob& job, const KeyedPixel& p) {
-  uint8_t* t1 = job.target.first + p.targetChroma;
-  uint8_t* t2 = job.target.second + p.targetChroma;
-  *t1 = Mix(job.overlay.first[p.overlayChroma], *t1, job.transparency);
-  *t2 = Mix(job.overlay.second[p.overlayChroma], *t2, job.transparency);
+  uint8_t* t1 = job.target.firstChroma + p.targetChroma;
+  uint8_t* t2 = job.target.secondChroma + p.targetChroma;
+  *t1 = Mix(job.overlay.firstChroma[p.overlayChroma], *t1, job.transparency);
+  *t2 = Mix(job.overlay.secondChroma[p.overlayChroma], *t2, job.transparency);
 }
 
 }  // namespace pelorin::blend_steps

@@ -6,9 +6,6 @@
 #include "surface/buffer_layout.h"
 #include "surface/copy_fast.h"
 
-using pelorin::CopyMemoryFast;
-using pelorin::CopyRowsFast;
-
 CPelorinBuffer::CPelorinBuffer(const PelorinDesc* desc) : CPelorin(desc) {}
 
 CPelorinBuffer::~CPelorinBuffer() { FreeBuffer(); }
@@ -21,7 +18,7 @@ int32_t CPelorinBuffer::AllocBuffer(int32_t size) {
 }
 
 int32_t CPelorinBuffer::FreeBuffer() {
-  if (buffer_ != nullptr && (bufferFlags_ & 5) != 0) {
+  if (buffer_ != nullptr && OwnsBuffer()) {
     delete[] buffer_;
     buffer_ = nullptr;
   }
@@ -32,7 +29,7 @@ void CPelorinBuffer::InstallBuffer(uint8_t* buffer, int32_t size) {
   FreeBuffer();
   buffer_ = buffer;
   bufferSize_ = size;
-  bufferFlags_ = 1;
+  bufferFlags_ = kBufferOwned;
 }
 
 int32_t CPelorinBuffer::GetBuffer(void** bits) {
@@ -61,7 +58,7 @@ void CPelorinBuffer::WritePixels(uint8_t* dst, int32_t dstStride, int32_t topDow
 int32_t CreateBlankBuffer(const PelorinDesc* desc, int32_t* bufferSize, CPelorinBuffer** out) {
   if (desc == nullptr || out == nullptr) return kPelorinInvalidArgument;
   PelorinDesc d = *desc;
-  d.storage = 4;
+  d.storage = kStorageMemory;
   if (d.width < 4 || d.height < 4) return kPelorinInvalidArgument;
   if (d.contentRect.right <= d.contentRect.left || d.contentRect.bottom <= d.contentRect.top) {
     d.contentRect = RECT{0, 0, d.width, d.height};
@@ -81,7 +78,7 @@ int32_t CreateBlankBuffer(const PelorinDesc* desc, int32_t* bufferSize, CPelorin
     return kPelorinOutOfMemory;
   }
   FillBlack(surface->Buffer(), d.format, d.width, d.height, d.pitch, size);
-  surface->SetBufferFlags(1);
+  surface->SetBufferFlags(kBufferOwned);
   surface->AddRef();
   *out = surface;
   return kPelorinOk;
@@ -97,7 +94,7 @@ int32_t CreateBlankSurface(const PelorinDesc* desc, int32_t* bufferSize, IPelori
 
 int32_t CPelorinBuffer::Clone(IPelorin** out) {
   if (out == nullptr) return kPelorinInvalidArgument;
-  if (desc_.storage != 4) return kPelorinNotSupported;
+  if (desc_.storage != kStorageMemory) return kPelorinNotSupported;
   int32_t status = FlushPending(false);
   if (status < 0) return status;
   CPelorinBuffer* copy = nullptr;
@@ -107,7 +104,8 @@ int32_t CPelorinBuffer::Clone(IPelorin** out) {
   copy->SetAspectRatio(aspectX_, aspectY_);
   copy->destRect_ = destRect_;
   copy->sourceRect_ = sourceRect_;
-  CopyMemoryFast(copy->Buffer(), buffer_, static_cast<uint32_t>(std::min(size, bufferSize_)));
+  pelorin::CopyMemoryFast(copy->Buffer(), buffer_,
+                          static_cast<uint32_t>(std::min(size, bufferSize_)));
   if (mask_ != nullptr) {
     IPelorin* maskCopy = nullptr;
     status = mask_->Clone(&maskCopy);
@@ -129,7 +127,8 @@ int32_t CPelorinBuffer::CreateScratchCopy(CPelorinBuffer** out) {
   int32_t status = CreateBlankBuffer(&desc_, &size, &copy);
   if (status < 0) return status;
   copy->SetAspectRatio(aspectX_, aspectY_);
-  CopyMemoryFast(copy->Buffer(), buffer_, static_cast<uint32_t>(std::min(size, bufferSize_)));
+  pelorin::CopyMemoryFast(copy->Buffer(), buffer_,
+                          static_cast<uint32_t>(std::min(size, bufferSize_)));
   *out = copy;
   return kPelorinOk;
 }
@@ -144,6 +143,9 @@ int32_t CPelorinBuffer::DoResizeYuy2IntoTarget(const PendingOp& op) {
   if (status >= 0) {
     const OutputTarget& target = Target();
     scratch->WritePixels(target.bits, target.stride, target.topDown);
+    // As every format's resize into the target does: contentRect tells
+    // where the picture lies in what the caller received.
+    desc_.contentRect = scratch->desc_.contentRect;
   }
   scratch->Release();
   return status;

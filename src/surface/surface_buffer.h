@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "surface/surface.h"
 
@@ -37,6 +38,7 @@ class CPelorinBuffer : public CPelorin {
   uint8_t* Buffer() { return buffer_; }
   int32_t BufferSize() const { return bufferSize_; }
   uint32_t BufferFlags() const { return bufferFlags_; }
+  bool OwnsBuffer() const { return (bufferFlags_ & kBufferOwnership) != 0; }
   using CPelorin::SetBufferFlags;
 
  protected:
@@ -44,9 +46,9 @@ class CPelorinBuffer : public CPelorin {
   // smaller of the pitch and dstStride, reversed when the row orders differ.
   void WritePixels(uint8_t* dst, int32_t dstStride, int32_t topDown);
 
-  // The pixel operations. They arrive with the conversion, resize, fill and
-  // rotation work; until then each answers kPelorinNotSupported and changes
-  // nothing.
+  // The pixel operations. Each one that can fail makes everything it needs
+  // before it writes a byte anyone can see, so a failure leaves the
+  // surface, its mask, its description and the caller's memory as they were.
   int32_t DoResize(int32_t width, int32_t height, int32_t keepAspect, int32_t mode) override;
   int32_t DoRotate(int32_t degrees) override;
   int32_t DoConvert(int32_t format) override;
@@ -59,6 +61,27 @@ class CPelorinBuffer : public CPelorin {
   int32_t DoFillRect(RECT* rect, uint32_t color) override;
   int32_t DoResizeYuy2IntoTarget(const PendingOp& op) override;
 
+  // The picture resampled to a new size, not yet the surface's.
+  struct Resampled {
+    std::unique_ptr<uint8_t[]> buffer;
+    int32_t size = 0;
+    int32_t pitch = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+    RECT letterbox = {0, 0, 0, 0};  // where the picture lies, in picture rows
+  };
+  // Resamples the picture into a new buffer of width x height (letterboxed
+  // at its display proportions when keepAspect is set); the surface is not
+  // touched. A negative status when the size is refused or memory is out.
+  int32_t ResamplePicture(int32_t width, int32_t height, int32_t keepAspect, int32_t mode,
+                          Resampled* out);
+  // Resamples the mask, if any, to follow that picture; the mask stays as it
+  // was on a negative status.
+  int32_t MaskFollows(const Resampled& picture, int32_t keepAspect);
+  // Makes the resampled picture the surface's: buffer, sides, pitch,
+  // contentRect, and the aspect ratio cleared. Cannot fail.
+  void InstallResampled(Resampled* picture);
+
   // A private copy of this surface's description, pixels and aspect ratio
   // (no mask, no queue), holding one reference.
   virtual int32_t CreateScratchCopy(CPelorinBuffer** out);
@@ -69,6 +92,9 @@ class CPelorinBuffer : public CPelorin {
   // A format 3 mask holding 255 - alpha of this RGB32 surface, in picture
   // row order; *out is left untouched when none can be made.
   void CreateMaskFromAlpha(IPelorin** out);
+  // The same of an RGB32 image of this surface's row order laid apart.
+  static void MaskFromAlpha(const uint8_t* image, int32_t width, int32_t height, int32_t pitch,
+                            int32_t topDown, IPelorin** out);
   // The blit once the source is known not to be this surface.
   int32_t BlitFromSource(const RECT* dstRect, IPelorin* src, const RECT* srcRect, int32_t mode);
 

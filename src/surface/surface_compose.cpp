@@ -148,8 +148,12 @@ int32_t BlendOverlayWithMask(IPelorin* target, IPelorin* overlay) {
   RECT dr = {}, sr = {};
   overlay->GetDestRect(&dr);
   overlay->GetSourceRect(&sr);
-  PelorinDesc td;
-  int32_t status = Describe(target, &td);
+  PelorinDesc td, md;
+  int32_t status = Describe(mask.get(), &md);
+  if (status < 0) return status;
+  // Scaled and walked at a byte a pixel: nothing else is read as a mask.
+  if (md.format != SurfaceFormatGray8) return kPelorinInvalidArgument;
+  status = Describe(target, &td);
   if (status < 0) return status;
   if (td.format != SurfaceFormatYv12 && td.format != SurfaceFormatYuy2) {
     return kPelorinOverlayFormat;
@@ -166,7 +170,7 @@ int32_t BlendOverlayWithMask(IPelorin* target, IPelorin* overlay) {
   void* targetBits = nullptr;
   void* overlayBits = nullptr;
   void* maskBits = nullptr;
-  PelorinDesc od, md;
+  PelorinDesc od;
   status = target->GetBuffer(&targetBits);
   if (status >= 0) status = drawn.get()->GetBuffer(&overlayBits);
   if (status >= 0) status = mask.get()->GetBuffer(&maskBits);
@@ -341,10 +345,16 @@ int32_t CPelorinBuffer::Compose(IPelorin** out) {
   IPelorin* target = nullptr;
   if (desc_.composeInPlace != 0) {
     target = this;
-  } else if (Clone(&target) < 0 || target == nullptr) {
-    return kPelorinFail;
+  } else {
+    // A clone that memory could not hold answers as every allocation does.
+    const int32_t cloned = Clone(&target);
+    if (cloned < 0) return cloned;
+    if (target == nullptr) return kPelorinFail;
   }
+  // Every overlay that can be drawn is drawn; the answer is the first
+  // failure, so a later success never hides it.
   int32_t status = flushed;
+  bool failed = false;
   for (int32_t i = 0; i < overlayCount_; ++i) {
     IPelorin* overlay = GetOverlay(i);
     PelorinDesc td;
@@ -357,20 +367,22 @@ int32_t CPelorinBuffer::Compose(IPelorin** out) {
     BringToFormat(overlay, td.format == SurfaceFormatYuy2 ? SurfaceFormatYuy2 : SurfaceFormatYv12);
     Held mask;
     overlay->GetAlphaMask(mask.out());
+    int32_t drawn = kPelorinOk;
     if (mask.get() != nullptr) {
-      status = BlendOverlayWithMask(target, overlay);
+      drawn = BlendOverlayWithMask(target, overlay);
     } else if (td.format == SurfaceFormatYuy2) {
       overlay->Release();  // a packed target draws masked overlays only
+      continue;
     } else {
-      status = BlendOverlayKeyed(target, overlay);
+      drawn = BlendOverlayKeyed(target, overlay);
     }
-    // A failed overlay ends the composition: later successes must not hide it.
-    if (status < 0) break;
+    if (!failed) status = drawn;
+    failed = failed || drawn < 0;
   }
   ReleaseOverlays();
-  if (status < 0) {
+  if (failed) {
     // Nothing half drawn goes back; an in-place target keeps the overlays
-    // drawn before the failing one.
+    // that were drawn.
     if (target != this) target->Release();
     *out = nullptr;
     return status;

@@ -1,13 +1,12 @@
 // Format conversion of a buffer surface: into a new buffer of its own, or,
 // as the last queued record of a copy-out, into the caller's memory.
+#include <memory>
 #include <new>
 
 #include "pixel/core/cpu_features.h"
 #include "surface/buffer_layout.h"
 #include "surface/surface_buffer.h"
 #include "surface/surface_convert.h"
-
-using namespace pelorin;
 
 namespace {
 
@@ -48,36 +47,42 @@ int32_t ResultTopDown(int32_t format) {
 // the rows over; every wrapper's own flag is derived from it here.
 void RunStep(Step step, const uint8_t* src, int32_t srcPitch, int32_t srcBitCount, uint8_t* dst,
              int32_t dstPitch, int32_t toFormat, int32_t width, int32_t height, bool reverse) {
-  const uint32_t features = g_cpuFeatures;
+  const uint32_t features = pelorin::g_cpuFeatures;
   const int32_t keep = reverse ? 0 : 1;
   const int32_t turn = reverse ? 1 : 0;
   const int32_t toBits = SurfaceBitCount(toFormat);
   switch (step) {
     case Step::Rgb24ToRgb32:
-      SurfaceConvertRgb24ToRgb32(src, srcPitch, dst, dstPitch, width, height, features, keep);
+      pelorin::SurfaceConvertRgb24ToRgb32(src, srcPitch, dst, dstPitch, width, height, features,
+                                          keep);
       break;
     case Step::Rgb32ToRgb24:
-      SurfaceConvertRgb32ToRgb24(src, srcPitch, dst, dstPitch, width, height, features, keep);
+      pelorin::SurfaceConvertRgb32ToRgb24(src, srcPitch, dst, dstPitch, width, height, features,
+                                          keep);
       break;
     case Step::RgbToYv12:
-      SurfaceConvertRgbToYv12(src, srcPitch, dst, dstPitch, width, height, srcBitCount, features,
-                              keep);
+      pelorin::SurfaceConvertRgbToYv12(src, srcPitch, dst, dstPitch, width, height, srcBitCount,
+                                       features, keep);
       break;
     case Step::RgbToYuy2:
-      SurfaceConvertRgbToYuy2(src, srcPitch, dst, dstPitch, width, height, srcBitCount, features,
-                              keep);
+      pelorin::SurfaceConvertRgbToYuy2(src, srcPitch, dst, dstPitch, width, height, srcBitCount,
+                                       features, keep);
       break;
     case Step::Yv12ToRgb:
-      SurfaceConvertYv12ToRgb(src, srcPitch, dst, dstPitch, width, height, toBits, features, turn);
+      pelorin::SurfaceConvertYv12ToRgb(src, srcPitch, dst, dstPitch, width, height, toBits,
+                                       features, turn);
       break;
     case Step::Yuy2ToRgb:
-      SurfaceConvertYuy2ToRgb(src, srcPitch, dst, dstPitch, width, height, toBits, features, turn);
+      pelorin::SurfaceConvertYuy2ToRgb(src, srcPitch, dst, dstPitch, width, height, toBits,
+                                       features, turn);
       break;
     case Step::Yv12ToYuy2:
-      SurfaceConvertYv12ToYuy2(src, srcPitch, dst, dstPitch, width, height, features, turn);
+      pelorin::SurfaceConvertYv12ToYuy2(src, srcPitch, dst, dstPitch, width, height, features,
+                                        turn);
       break;
     case Step::Yuy2ToYv12:
-      SurfaceConvertYuy2ToYv12(src, srcPitch, dst, dstPitch, width, height, features, turn);
+      pelorin::SurfaceConvertYuy2ToYv12(src, srcPitch, dst, dstPitch, width, height, features,
+                                        turn);
       break;
     default:
       break;
@@ -107,8 +112,8 @@ int32_t CPelorinBuffer::DoConvert(int32_t format) {
     }
     const PlanarPlanes<uint8_t> planes = PlanarPlanesOf(buffer_, p, h);
     const int32_t count = (planes.chromaPitch * h) / 2;
-    if (g_cpuFeatures & CpuFeatureSse2) {
-      if (SwapBytesSse2(planes.firstChroma, planes.secondChroma, count) == 0) {
+    if (pelorin::g_cpuFeatures & pelorin::CpuFeatureSse2) {
+      if (pelorin::SwapBytesSse2(planes.firstChroma, planes.secondChroma, count) == 0) {
         return kPelorinChromaSwapFailed;
       }
     } else {
@@ -121,41 +126,58 @@ int32_t CPelorinBuffer::DoConvert(int32_t format) {
     return kPelorinOk;
   }
 
-  if (step == Step::RgbToYv12 && ((desc_.width | desc_.height) & 1) != 0) {
-    // The planar result needs even sides: the surface itself is rescaled,
-    // even when the conversion then goes to the caller's memory.
-    const int32_t wasActive = target.active;
-    SetTargetActive(0);
-    const int32_t resized = DoResize(desc_.width - (desc_.width & 1),
-                                     desc_.height - (desc_.height & 1), 1, ResizeBilinear);
-    SetTargetActive(wasActive);
-    if (resized < 0) return resized;
+  // The planar result needs even sides: an odd RGB picture is first
+  // rescaled to the even sides below, into a buffer of its own, and the
+  // surface takes it (even when the conversion then goes to the caller's
+  // memory) only once nothing more can fail.
+  Resampled even;
+  const bool resizes = step == Step::RgbToYv12 && ((desc_.width | desc_.height) & 1) != 0;
+  if (resizes) {
+    const int32_t status =
+        ResamplePicture(desc_.width - (desc_.width & 1), desc_.height - (desc_.height & 1), 1,
+                        ResizeBilinear, &even);
+    if (status < 0) return status;
   }
-
-  const int32_t w = desc_.width;
-  const int32_t h = desc_.height;
-  const int32_t srcPitch = desc_.pitch;
+  const int32_t w = resizes ? even.width : desc_.width;
+  const int32_t h = resizes ? even.height : desc_.height;
+  const int32_t srcPitch = resizes ? even.pitch : desc_.pitch;
   const int32_t srcBits = desc_.bitCount;
-  const uint8_t* src = buffer_;
+  const uint8_t* src = resizes ? even.buffer.get() : buffer_;
 
   if (toTarget) {
     const bool reverse = (desc_.topDown != 0) != (target.topDown != 0);
-    return WriteIntoMemory(format, w, h, target.bits, target.stride, false,
-                           [&](uint8_t* dst, int32_t dstPitch) {
-                             RunStep(step, src, srcPitch, srcBits, dst, dstPitch, format, w, h,
-                                     reverse);
-                           });
+    CallerMemoryWrite write(format, w, h, target.bits, target.stride, false);
+    int32_t status = write.Status();
+    if (status >= 0 && resizes) status = MaskFollows(even, 1);
+    if (status < 0) return status;
+    status = write.Run([&](uint8_t* dst, int32_t dstPitch) {
+      RunStep(step, src, srcPitch, srcBits, dst, dstPitch, format, w, h, reverse);
+      return true;
+    });
+    if (resizes) InstallResampled(&even);
+    return status;
   }
 
   const int64_t naturalPitch = NaturalPitch(format, w);
   int32_t size = 0;
-  uint8_t* fresh = NewBlackBuffer(format, w, h, naturalPitch, &size);
+  std::unique_ptr<uint8_t[]> fresh(NewBlackBuffer(format, w, h, naturalPitch, &size));
   if (fresh == nullptr) return kPelorinOutOfMemory;
   const auto pitch = static_cast<int32_t>(naturalPitch);
-  if (desc_.format == SurfaceFormatRgb32 && mask_ == nullptr) CreateMaskFromAlpha(&mask_);
-  RunStep(step, src, srcPitch, srcBits, fresh, pitch, format, w, h,
+  // The alpha bytes are gone after the conversion: without a mask to keep
+  // them the conversion does not happen.
+  IPelorin* alphaMask = nullptr;
+  if (desc_.format == SurfaceFormatRgb32 && mask_ == nullptr) {
+    MaskFromAlpha(src, w, h, srcPitch, desc_.topDown, &alphaMask);
+    if (alphaMask == nullptr) return kPelorinOutOfMemory;
+  } else if (resizes) {
+    const int32_t status = MaskFollows(even, 1);
+    if (status < 0) return status;
+  }
+  RunStep(step, src, srcPitch, srcBits, fresh.get(), pitch, format, w, h,
           (desc_.topDown != 0) != (ResultTopDown(format) != 0));
-  InstallBuffer(fresh, size);
+  if (alphaMask != nullptr) mask_ = alphaMask;
+  if (resizes) InstallResampled(&even);
+  InstallBuffer(fresh.release(), size);
   desc_.format = format;
   desc_.bitCount = SurfaceBitCount(format);
   desc_.pitch = pitch;
@@ -164,9 +186,13 @@ int32_t CPelorinBuffer::DoConvert(int32_t format) {
 }
 
 void CPelorinBuffer::CreateMaskFromAlpha(IPelorin** out) {
-  if (buffer_ == nullptr || out == nullptr) return;
-  const int32_t w = desc_.width;
-  const int32_t h = desc_.height;
+  if (buffer_ == nullptr) return;
+  MaskFromAlpha(buffer_, desc_.width, desc_.height, desc_.pitch, desc_.topDown, out);
+}
+
+void CPelorinBuffer::MaskFromAlpha(const uint8_t* image, int32_t w, int32_t h, int32_t pitch,
+                                   int32_t topDown, IPelorin** out) {
+  if (image == nullptr || out == nullptr) return;
   PelorinDesc maskDesc = {};
   maskDesc.cbSize = sizeof(PelorinDesc);
   maskDesc.width = w;
@@ -184,10 +210,10 @@ void CPelorinBuffer::CreateMaskFromAlpha(IPelorin** out) {
     return;
   }
   // The mask runs top-down: a bottom-up picture's rows are taken last first.
-  const bool reverse = desc_.topDown == 0;
+  const bool reverse = topDown == 0;
   auto* dst = static_cast<uint8_t*>(bits);
   for (int32_t y = 0; y < h; ++y) {
-    const uint8_t* row = buffer_ + static_cast<ptrdiff_t>(reverse ? h - 1 - y : y) * desc_.pitch;
+    const uint8_t* row = image + static_cast<ptrdiff_t>(reverse ? h - 1 - y : y) * pitch;
     uint8_t* maskRow = dst + static_cast<ptrdiff_t>(y) * w;
     for (int32_t x = 0; x < w; ++x) maskRow[x] = static_cast<uint8_t>(255 - row[4 * x + 3]);
   }

@@ -130,7 +130,12 @@ int32_t CPelorinBuffer::ExportDirectDrawSurface(void** handle, int32_t* created)
     return kPelorinFail;
   }
   WritePixels(static_cast<uint8_t*>(locked.lpSurface), planar ? desc_.width : locked.lPitch, 1);
-  surface->Unlock(nullptr);
+  // A surface still locked is no use to the host: it goes, as any other
+  // failed step's does.
+  if (surface->Unlock(nullptr) < 0) {
+    surface->Release();
+    return kPelorinFail;
+  }
   *handle = surface;
   *created = 1;
   return kPelorinOk;

@@ -13,9 +13,6 @@
 #include "surface/surface_export.h"
 #include "surface/surface_buffer.h"
 
-using pelorin::CopyMemoryFast;
-using pelorin::CopyRowsFast;
-
 namespace {
 
 constexpr uint32_t kCopyPixelsFlag = kPelorinImportCopyPixels;
@@ -57,7 +54,7 @@ PelorinDesc ImportDesc(int32_t format, int32_t width, int32_t height, int32_t pi
   d.width = width;
   d.height = height;
   d.format = format;
-  d.storage = 4;
+  d.storage = kStorageMemory;
   d.bitCount = bitCount;
   d.pitch = pitch;
   d.contentRect = content;
@@ -132,7 +129,7 @@ int32_t CreateSurfaceFromDib(void* handle, int32_t format, uint32_t flags, IPelo
   } else {
     return kPelorinNotSupported;
   }
-  if (!(flags & kCopyPixelsFlag)) return kPelorinInvalidArgument;
+  if (!(flags & kBufferCopied)) return kPelorinInvalidArgument;
   // The block must hold every row the header claims.
   if (sourceBytes > static_cast<int64_t>(blockBytes - kDibHeaderSize)) {
     return kPelorinInvalidArgument;
@@ -146,10 +143,10 @@ int32_t CreateSurfaceFromDib(void* handle, int32_t format, uint32_t flags, IPelo
   auto unlock = [handle] { GlobalUnlock(handle); };
   auto copy = [&](uint8_t* buffer, const uint8_t* pixels, int32_t size) {
     if (IsRgbRequest(format)) {
-      CopyRowsFast(buffer, d.pitch, pixels, sourceStride, static_cast<uint32_t>(d.pitch),
-                   d.height, false);
+      pelorin::CopyRowsFast(buffer, d.pitch, pixels, sourceStride, static_cast<uint32_t>(d.pitch),
+                            d.height, false);
     } else {
-      CopyMemoryFast(buffer, pixels, static_cast<uint32_t>(size));
+      pelorin::CopyMemoryFast(buffer, pixels, static_cast<uint32_t>(size));
     }
   };
   return FinishImport(d, flags, lock, unlock, copy, out);
@@ -185,7 +182,7 @@ int32_t CreateSurfaceFromDirectDrawSurface(void* handle, int32_t format, uint32_
   } else {
     return kPelorinNotSupported;
   }
-  if (!(flags & kCopyPixelsFlag)) return kPelorinInvalidArgument;
+  if (!(flags & kBufferCopied)) return kPelorinInvalidArgument;
   auto lock = [&](const uint8_t** pixels) {
     DDSURFACEDESC2 locked;
     std::memset(&locked, 0, sizeof locked);
@@ -203,7 +200,7 @@ int32_t CreateSurfaceFromDirectDrawSurface(void* handle, int32_t format, uint32_
   };
   auto unlock = [source] { source->Unlock(nullptr); };
   auto copy = [](uint8_t* buffer, const uint8_t* pixels, int32_t size) {
-    CopyMemoryFast(buffer, pixels, static_cast<uint32_t>(size));
+    pelorin::CopyMemoryFast(buffer, pixels, static_cast<uint32_t>(size));
   };
   return FinishImport(d, flags, lock, unlock, copy, out);
 }
@@ -236,7 +233,7 @@ int32_t CreateSurfaceFromBitmap(void* handle, int32_t format, uint32_t flags, IP
   } else {
     return kPelorinNotSupported;
   }
-  if (!(flags & kCopyPixelsFlag)) return kPelorinInvalidArgument;
+  if (!(flags & kBufferCopied)) return kPelorinInvalidArgument;
   auto lock = [handle](const uint8_t** pixels) {
     void* data = nullptr;
     if (BmxLockData(handle, &data) != 0) return kPelorinFail;
@@ -250,14 +247,14 @@ int32_t CreateSurfaceFromBitmap(void* handle, int32_t format, uint32_t flags, IP
   auto unlock = [handle] { BmxUnlockData(handle); };
   auto copy = [&](uint8_t* buffer, const uint8_t* pixels, int32_t size) {
     if (!IsRgbRequest(format)) {
-      CopyMemoryFast(buffer, pixels, static_cast<uint32_t>(size));
+      pelorin::CopyMemoryFast(buffer, pixels, static_cast<uint32_t>(size));
       return;
     }
     // Bottom row first, so the surface is bottom-up; a rounded-up width
     // leaves the extra bytes of each row black.
     std::memset(buffer, 0, static_cast<size_t>(size));
     const auto rowBytes = static_cast<uint32_t>(std::min(d.pitch, info.stride));
-    CopyRowsFast(buffer, d.pitch, pixels, info.stride, rowBytes, d.height, true);
+    pelorin::CopyRowsFast(buffer, d.pitch, pixels, info.stride, rowBytes, d.height, true);
   };
   return FinishImport(d, flags, lock, unlock, copy, out);
 }
@@ -266,22 +263,25 @@ int32_t CreateSurfaceFromData(const PelorinDesc* desc, Plivox::IPlxUnknown* data
                               IPelorin** out) {
   if (desc == nullptr || dataObject == nullptr || out == nullptr) return kPelorinInvalidArgument;
   PelorinDesc d = *desc;
-  d.storage = 4;
+  d.storage = kStorageMemory;
   if (d.width < 4 || d.height < 4) return kPelorinInvalidArgument;
   const int32_t given = d.format;
   const int32_t sourcePitch = desc->pitch;
-  bool rounded = false;
+  bool rowByRow = false;
   switch (given) {
     case SurfaceFormatRgb24:
-    case SurfaceFormatRgb32:
+    case SurfaceFormatRgb32: {
       if (d.bitCount != SurfaceBitCount(given)) return kPelorinInvalidArgument;
-      rounded = d.width % 4 != 0;
       d.width &= ~3;
       d.height &= ~1;
-      d.pitch = d.bitCount / 8 * d.width;
-      // Rounded rows are read at the source's pitch, which must hold them.
-      if (rounded && sourcePitch < d.pitch) return kPelorinInvalidArgument;
+      // The surface's rows are packed; the host's lie at its own pitch,
+      // which must hold one, and are read one by one unless the two agree.
+      const int64_t row = SurfaceRowBytes(given, d.width);
+      if (row > INT32_MAX || sourcePitch < row) return kPelorinInvalidArgument;
+      d.pitch = static_cast<int32_t>(row);
+      rowByRow = sourcePitch != d.pitch;
       break;
+    }
     case SurfaceFormatYv12:
     case SurfaceFormatI420:
       if (d.bitCount != 12) return kPelorinInvalidArgument;
@@ -305,20 +305,22 @@ int32_t CreateSurfaceFromData(const PelorinDesc* desc, Plivox::IPlxUnknown* data
   auto copy = [&](uint8_t* buffer, const uint8_t* pixels, int32_t size) {
     if (given == SurfaceFormatI420) {
       // Stored as Y, V, U: the source's chroma planes change places.
-      const PlanarLayout layout = PlanarLayoutFor(d.width, d.height);
-      const auto chromaBytes = static_cast<uint32_t>(layout.lumaBytes / 4);
+      const PlanarPlanes<uint8_t> to = PlanarPlanesOf(buffer, d.pitch, d.height);
+      const PlanarPlanes<const uint8_t> from = PlanarPlanesOf(pixels, d.pitch, d.height);
+      const auto lumaBytes = static_cast<size_t>(to.firstChroma - to.luma);
+      const auto chromaBytes = static_cast<uint32_t>(lumaBytes / 4);
       // An odd luma count leaves a byte or two past the planes: black, not
       // whatever the heap held.
-      std::memset(buffer + layout.lumaBytes, 128, static_cast<size_t>(size) - layout.lumaBytes);
-      CopyMemoryFast(buffer, pixels, static_cast<uint32_t>(layout.lumaBytes));
-      CopyMemoryFast(buffer + layout.firstChroma, pixels + layout.secondChroma, chromaBytes);
-      CopyMemoryFast(buffer + layout.secondChroma, pixels + layout.firstChroma, chromaBytes);
-    } else if (rounded) {
-      CopyRowsFast(buffer, d.pitch, pixels, sourcePitch, static_cast<uint32_t>(d.pitch),
-                   d.height, false);
+      std::memset(to.firstChroma, 128, static_cast<size_t>(size) - lumaBytes);
+      pelorin::CopyMemoryFast(to.luma, from.luma, static_cast<uint32_t>(lumaBytes));
+      pelorin::CopyMemoryFast(to.firstChroma, from.secondChroma, chromaBytes);
+      pelorin::CopyMemoryFast(to.secondChroma, from.firstChroma, chromaBytes);
+    } else if (rowByRow) {
+      pelorin::CopyRowsFast(buffer, d.pitch, pixels, sourcePitch, static_cast<uint32_t>(d.pitch),
+                            d.height, false);
     } else {
-      CopyMemoryFast(buffer, pixels, static_cast<uint32_t>(size));
+      pelorin::CopyMemoryFast(buffer, pixels, static_cast<uint32_t>(size));
     }
   };
-  return FinishImport(d, 1, lock, unlock, copy, out);
+  return FinishImport(d, kBufferOwned, lock, unlock, copy, out);
 }

@@ -224,8 +224,9 @@ int32_t CPelorinBuffer::DoRotate(int32_t degrees) {
           : pelorin::RotateRgbIpl(fresh, nw, nh, static_cast<int32_t>(pitch), desc_.bitCount, old,
                                   w, h, desc_.pitch, desc_.bitCount, d);
   if (!turned) {
+    // The kit refuses only the headers it could not allocate.
     delete[] fresh;
-    return kPelorinFail;
+    return kPelorinOutOfMemory;
   }
   if (mask_ != nullptr) {
     // The mask must end up turned the same way as displayed. RGB and mask

@@ -1,5 +1,6 @@
 // Resize, blit and stretch of a buffer surface.
 #include <cstring>
+#include <utility>
 
 #include "plxwin/plxwin.h"
 #include "surface/buffer_layout.h"
@@ -7,13 +8,9 @@
 #include "surface/surface_fill.h"
 #include "surface/surface_stretch.h"
 
-using namespace pelorin;
-
 namespace {
 
-bool IsRgb(int32_t format) { return format == SurfaceFormatRgb24 || format == SurfaceFormatRgb32; }
-
-bool IsBottomUpRgb(const PelorinDesc& d) { return IsRgb(d.format) && d.topDown == 0; }
+bool IsBottomUpRgb(const PelorinDesc& d) { return IsRgbFormat(d.format) && d.topDown == 0; }
 
 // A picture rectangle in the buffer rows of a height-row image.
 RECT FlipRows(const RECT& r, int32_t height) {
@@ -42,17 +39,17 @@ bool StretchWhole(const PelorinDesc& from, const uint8_t* src, uint8_t* dst, int
   const auto m = static_cast<uint32_t>(mode);
   switch (from.format) {
     case SurfaceFormatYv12:
-      return StretchRectYv12(src, from.width, from.height, from.pitch, nullptr, dst, dstW, dstH,
-                             dstPitch, rect, borders, m, 0) != 0;
+      return pelorin::StretchRectYv12(src, from.width, from.height, from.pitch, nullptr, dst, dstW,
+                                      dstH, dstPitch, rect, borders, m, 0) != 0;
     case SurfaceFormatYuy2:
-      return StretchRectYuy2(src, from.width, from.height, from.pitch, nullptr, dst, dstW, dstH,
-                             dstPitch, rect, borders, m, 0) != 0;
+      return pelorin::StretchRectYuy2(src, from.width, from.height, from.pitch, nullptr, dst, dstW,
+                                      dstH, dstPitch, rect, borders, m, 0) != 0;
     default:
-      return StretchRectRgb(dst, static_cast<uint32_t>(dstW), static_cast<uint32_t>(dstH), rect,
-                            dstPitch, from.bitCount, static_cast<uint32_t>(dstTopDown), src,
-                            static_cast<uint32_t>(from.width), static_cast<uint32_t>(from.height),
-                            nullptr, from.pitch, from.bitCount,
-                            static_cast<uint32_t>(from.topDown), borders, m) != 0;
+      return pelorin::StretchRectRgb(
+                 dst, static_cast<uint32_t>(dstW), static_cast<uint32_t>(dstH), rect, dstPitch,
+                 from.bitCount, static_cast<uint32_t>(dstTopDown), src,
+                 static_cast<uint32_t>(from.width), static_cast<uint32_t>(from.height), nullptr,
+                 from.pitch, from.bitCount, static_cast<uint32_t>(from.topDown), borders, m) != 0;
   }
 }
 
@@ -119,6 +116,46 @@ int32_t CPelorinBuffer::FollowLetterbox(int32_t width, int32_t height, const REC
   });
 }
 
+int32_t CPelorinBuffer::ResamplePicture(int32_t width, int32_t height, int32_t keepAspect,
+                                        int32_t mode, Resampled* out) {
+  const int32_t format = desc_.format;
+  const int64_t pitch = NaturalPitch(format, width);
+  int32_t size = 0;
+  const int32_t status = CheckedBufferSize(format, width, height, pitch, &size);
+  if (status < 0) return status;
+  Resampled r;
+  r.width = width;
+  r.height = height;
+  r.pitch = static_cast<int32_t>(pitch);
+  r.letterbox = RECT{0, 0, width, height};
+  if (keepAspect) CalcAspectRect(width, height, &r.letterbox);
+  r.buffer.reset(NewBlackBuffer(format, width, height, pitch, &r.size));
+  if (r.buffer == nullptr) return kPelorinOutOfMemory;
+  const RECT inRows = desc_.topDown != 0 ? r.letterbox : FlipRows(r.letterbox, height);
+  if (!StretchWhole(desc_, buffer_, r.buffer.get(), width, height, r.pitch, desc_.topDown,
+                    keepAspect ? &inRows : nullptr, mode)) {
+    return kPelorinOutOfMemory;
+  }
+  *out = std::move(r);
+  return kPelorinOk;
+}
+
+int32_t CPelorinBuffer::MaskFollows(const Resampled& picture, int32_t keepAspect) {
+  if (mask_ == nullptr) return kPelorinOk;
+  return ResizeMaskLike(mask_, picture.width, picture.height,
+                        keepAspect ? &picture.letterbox : nullptr);
+}
+
+void CPelorinBuffer::InstallResampled(Resampled* picture) {
+  desc_.contentRect = picture->letterbox;
+  aspectX_ = 0;
+  aspectY_ = 0;
+  InstallBuffer(picture->buffer.release(), picture->size);
+  desc_.pitch = picture->pitch;
+  desc_.width = picture->width;
+  desc_.height = picture->height;
+}
+
 int32_t CPelorinBuffer::DoResize(int32_t width, int32_t height, int32_t keepAspect, int32_t mode) {
   if (buffer_ == nullptr) return kPelorinInvalidArgument;
   const OutputTarget& target = Target();
@@ -128,75 +165,47 @@ int32_t CPelorinBuffer::DoResize(int32_t width, int32_t height, int32_t keepAspe
     return kPelorinOk;
   }
   const int32_t format = desc_.format;
-  if (format < SurfaceFormatRgb24 || format > SurfaceFormatYuy2) return kPelorinNotSupported;
+  if (!IsSurfaceFormat(format)) return kPelorinNotSupported;
+
+  if (!toTarget) {
+    // Nothing of the surface changes until both the picture and its mask
+    // are resampled; the mask keeps its old image when it fails.
+    Resampled picture;
+    int32_t status = ResamplePicture(width, height, keepAspect, mode, &picture);
+    if (status >= 0) status = MaskFollows(picture, keepAspect);
+    if (status < 0) return status;
+    InstallResampled(&picture);
+    return kPelorinOk;
+  }
+
   const int64_t pitch = NaturalPitch(format, width);
   int32_t size = 0;
-  int32_t status = CheckedBufferSize(format, width, height, pitch, &size);
-  if (status < 0) return status;
-
-  // The letterbox is in picture rows; each destination gets it in its own
-  // buffer rows, so the pixels land where contentRect says.
+  const int32_t checked = CheckedBufferSize(format, width, height, pitch, &size);
+  if (checked < 0) return checked;
+  // The letterbox is in picture rows; the target gets it in its own buffer
+  // rows, so the pixels land where contentRect says.
   RECT letterbox = {0, 0, width, height};
   if (keepAspect) CalcAspectRect(width, height, &letterbox);
-  const auto rowsFor = [&](int32_t dstTopDown) {
-    return dstTopDown != 0 ? letterbox : FlipRows(letterbox, height);
-  };
-
-  if (toTarget) {
-    const RECT keptContent = desc_.contentRect;
-    desc_.contentRect = letterbox;
-    // RGB and masks are walked into the target's own row order; planar and
-    // YUY2 images are turned over on the way in when the orders differ.
-    const bool reverse = !IsRgb(format) && format != SurfaceFormatGray8 &&
-                         (desc_.topDown != 0) != (target.topDown != 0);
-    const int32_t dstTopDown = IsRgb(format) || format == SurfaceFormatGray8 ? target.topDown
-                                                                             : desc_.topDown;
-    const RECT inRows = rowsFor(dstTopDown);
-    const RECT* rect = keepAspect ? &inRows : nullptr;
-    bool wrote = true;
-    status = WriteIntoMemory(format, width, height, target.bits, target.stride, reverse,
-                             [&](uint8_t* dst, int32_t dstPitch) {
-                               // The bands of a mask are not painted by the stretch.
-                               if (format == SurfaceFormatYv12) {
-                                 FillRectYv12(dst, width, height, dstPitch, nullptr, 0);
-                               } else if (format == SurfaceFormatGray8) {
-                                 for (int32_t y = 0; y < height; ++y) {
-                                   std::memset(dst + static_cast<ptrdiff_t>(y) * dstPitch, 0,
-                                               static_cast<size_t>(width));
-                                 }
-                               }
-                               wrote = StretchWhole(desc_, buffer_, dst, width, height,
-                                                    dstPitch, dstTopDown, rect, mode);
-                             });
-    if (status >= 0 && !wrote) status = kPelorinOutOfMemory;
-    if (status < 0) desc_.contentRect = keptContent;
-    return status;
-  }
-
-  uint8_t* fresh = NewBlackBuffer(format, width, height, pitch, &size);
-  if (fresh == nullptr) return format <= SurfaceFormatGray8 ? kPelorinFail : kPelorinOutOfMemory;
-  const RECT inRows = rowsFor(desc_.topDown);
+  // RGB and masks are walked into the target's own row order; planar and
+  // YUY2 images are turned over on the way in when the orders differ.
+  const bool walkedIntoRows = IsRgbFormat(format) || format == SurfaceFormatGray8;
+  const bool reverse = !walkedIntoRows && (desc_.topDown != 0) != (target.topDown != 0);
+  const int32_t dstTopDown = walkedIntoRows ? target.topDown : desc_.topDown;
+  const RECT inRows = dstTopDown != 0 ? letterbox : FlipRows(letterbox, height);
   const RECT* rect = keepAspect ? &inRows : nullptr;
-  // Nothing of the surface changes until both the picture and its mask are
-  // resampled; the mask keeps its old image when it fails.
-  status = StretchWhole(desc_, buffer_, fresh, width, height, static_cast<int32_t>(pitch),
-                        desc_.topDown, rect, mode)
-               ? kPelorinOk
-               : kPelorinOutOfMemory;
-  if (status >= 0 && mask_ != nullptr)
-    status = ResizeMaskLike(mask_, width, height, keepAspect ? &letterbox : nullptr);
-  if (status < 0) {
-    delete[] fresh;
-    return status;
-  }
-  desc_.contentRect = letterbox;
-  aspectX_ = 0;
-  aspectY_ = 0;
-  InstallBuffer(fresh, size);
-  desc_.pitch = static_cast<int32_t>(pitch);
-  desc_.width = width;
-  desc_.height = height;
-  return kPelorinOk;
+  // The stretch leaves a mask's bands and a planar picture's odd last
+  // column and row unpainted: those letterboxes start from a black scratch,
+  // so the caller's memory is never painted before the stretch is known to
+  // succeed.
+  const bool unpaintedBands =
+      rect != nullptr && (format == SurfaceFormatYv12 || format == SurfaceFormatGray8);
+  CallerMemoryWrite write(format, width, height, target.bits, target.stride, reverse,
+                          unpaintedBands);
+  const int32_t status = write.Run([&](uint8_t* dst, int32_t dstPitch) {
+    return StretchWhole(desc_, buffer_, dst, width, height, dstPitch, dstTopDown, rect, mode);
+  });
+  if (status >= 0) desc_.contentRect = letterbox;
+  return status;
 }
 
 int32_t CPelorinBuffer::DoBlitFrom(const RECT* dstRect, IPelorin* src, const RECT* srcRect,
@@ -207,7 +216,7 @@ int32_t CPelorinBuffer::DoBlitFrom(const RECT* dstRect, IPelorin* src, const REC
     if (check <= 0) return check < 0 ? kPelorinInvalidArgument : kPelorinOk;
   }
   const int32_t format = desc_.format;
-  if (format < SurfaceFormatRgb24 || format > SurfaceFormatYv12) return kPelorinNotSupported;
+  if (!IsStretchWritable(format)) return kPelorinNotSupported;
 
   // A blit from this very surface reads a copy, so the pixels it writes are
   // never read again.
@@ -232,8 +241,8 @@ int32_t CPelorinBuffer::BlitFromSource(const RECT* dstRect, IPelorin* src, const
   // Only the pairs that one conversion brings into this surface's family.
   const bool planarHere = format == SurfaceFormatYv12;
   int32_t convertTo = 0;
-  if (planarHere && IsRgb(sd.format)) convertTo = SurfaceFormatYv12;
-  if (IsRgb(format) && sd.format == SurfaceFormatYv12) convertTo = SurfaceFormatRgb24;
+  if (planarHere && IsRgbFormat(sd.format)) convertTo = SurfaceFormatYv12;
+  if (IsRgbFormat(format) && sd.format == SurfaceFormatYv12) convertTo = SurfaceFormatRgb24;
   if (convertTo != 0) {
     status = src->QueueConvert(convertTo);
     if (status < 0) return status;
@@ -244,8 +253,9 @@ int32_t CPelorinBuffer::BlitFromSource(const RECT* dstRect, IPelorin* src, const
   sd.cbSize = sizeof(PelorinDesc);
   status = src->GetDesc(&sd);
   if (status < 0) return status;
-  const bool sameFamily = planarHere ? sd.format == SurfaceFormatYv12
-                                     : (IsRgb(format) ? IsRgb(sd.format) : sd.format == format);
+  const bool sameFamily =
+      planarHere ? sd.format == SurfaceFormatYv12
+                 : (IsRgbFormat(format) ? IsRgbFormat(sd.format) : sd.format == format);
   if (!sameFamily) return kPelorinNotSupported;
   if (bits == nullptr) return kPelorinOk;
 
@@ -266,19 +276,18 @@ int32_t CPelorinBuffer::BlitFromSource(const RECT* dstRect, IPelorin* src, const
   const RECT* from = srcRect != nullptr ? &srcRows : nullptr;
   const RECT* to = dstRect != nullptr ? &dstRows : nullptr;
   const auto* source = static_cast<const uint8_t*>(bits);
-  // RGB pixels are untouched when the engine fails; a planar frame may keep
-  // the planes resampled before the failing one.
+  // The engine writes nothing when it fails, for planar frames too.
   int32_t wrote = 0;
   if (planarHere) {
-    wrote = StretchRectYv12(source, sd.width, sd.height, sd.pitch, from, buffer_, desc_.width,
-                            desc_.height, desc_.pitch, to, 0, static_cast<uint32_t>(mode), 0);
+    wrote =
+        pelorin::StretchRectYv12(source, sd.width, sd.height, sd.pitch, from, buffer_, desc_.width,
+                                 desc_.height, desc_.pitch, to, 0, static_cast<uint32_t>(mode), 0);
   } else {
-    wrote = StretchRectRgb(buffer_, static_cast<uint32_t>(desc_.width),
-                           static_cast<uint32_t>(desc_.height), to, desc_.pitch, desc_.bitCount,
-                           static_cast<uint32_t>(desc_.topDown), source,
-                           static_cast<uint32_t>(sd.width), static_cast<uint32_t>(sd.height), from,
-                           sd.pitch, sd.bitCount, static_cast<uint32_t>(sd.topDown), 0,
-                           static_cast<uint32_t>(mode));
+    wrote = pelorin::StretchRectRgb(
+        buffer_, static_cast<uint32_t>(desc_.width), static_cast<uint32_t>(desc_.height), to,
+        desc_.pitch, desc_.bitCount, static_cast<uint32_t>(desc_.topDown), source,
+        static_cast<uint32_t>(sd.width), static_cast<uint32_t>(sd.height), from, sd.pitch,
+        sd.bitCount, static_cast<uint32_t>(sd.topDown), 0, static_cast<uint32_t>(mode));
   }
   if (wrote == 0) {
     desc_.contentRect = keptContent;
@@ -306,7 +315,7 @@ int32_t CPelorinBuffer::DoStretchToMemory(const RECT* srcRect, const RECT* dstRe
     }
   }
   const int32_t format = desc_.format;
-  if (format < SurfaceFormatRgb24 || format > SurfaceFormatYv12) return kPelorinNotSupported;
+  if (!IsStretchWritable(format)) return kPelorinNotSupported;
   if (stride < 1) {
     const int64_t natural = NaturalPitch(format, width);
     stride = natural > INT32_MAX ? 0 : static_cast<int32_t>(natural);
@@ -322,14 +331,14 @@ int32_t CPelorinBuffer::DoStretchToMemory(const RECT* srcRect, const RECT* dstRe
   const auto m = static_cast<uint32_t>(mode);
   int32_t wrote = 0;
   if (format == SurfaceFormatYv12) {
-    wrote = StretchRectYv12(buffer_, desc_.width, desc_.height, desc_.pitch, srcRect, dst, width,
-                            height, stride, dstRect, 0, m, 0);
+    wrote = pelorin::StretchRectYv12(buffer_, desc_.width, desc_.height, desc_.pitch, srcRect, dst,
+                                     width, height, stride, dstRect, 0, m, 0);
   } else {
-    wrote = StretchRectRgb(dst, static_cast<uint32_t>(width), static_cast<uint32_t>(height),
-                           dstRect, stride, desc_.bitCount, static_cast<uint32_t>(desc_.topDown),
-                           buffer_, static_cast<uint32_t>(desc_.width),
-                           static_cast<uint32_t>(desc_.height), srcRect, desc_.pitch,
-                           desc_.bitCount, static_cast<uint32_t>(desc_.topDown), 0, m);
+    wrote = pelorin::StretchRectRgb(
+        dst, static_cast<uint32_t>(width), static_cast<uint32_t>(height), dstRect, stride,
+        desc_.bitCount, static_cast<uint32_t>(desc_.topDown), buffer_,
+        static_cast<uint32_t>(desc_.width), static_cast<uint32_t>(desc_.height), srcRect,
+        desc_.pitch, desc_.bitCount, static_cast<uint32_t>(desc_.topDown), 0, m);
   }
   return wrote != 0 ? kPelorinOk : kPelorinOutOfMemory;
 }

@@ -1,16 +1,35 @@
+#include "ostrel/ostrel.h"
+
 #include <gtest/gtest.h>
 
-#include "ostrel/ostrel.h"
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 namespace {
 
+// While one thread holds the record no other gets past Enter; once it
+// leaves, the waiting thread enters, and the record can be taken again.
 TEST(OstrelLock, EntersAndLeavesInTurn) {
   TulCriticalSection section;
   TulInitCriticalSection(&section);
-  TulEnterCriticalSection(&section);
-  TulLeaveCriticalSection(&section);
-  TulEnterCriticalSection(&section);
-  TulLeaveCriticalSection(&section);
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    std::atomic<bool> started{false}, entered{false};
+    TulEnterCriticalSection(&section);
+    std::thread other([&] {
+      started = true;
+      TulEnterCriticalSection(&section);
+      entered = true;
+      TulLeaveCriticalSection(&section);
+    });
+    while (!started) std::this_thread::yield();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(entered) << "a second thread got past a held record";
+    TulLeaveCriticalSection(&section);
+    other.join();
+    EXPECT_TRUE(entered);
+  }
   TulDeleteCriticalSection(&section);
 }
 

@@ -180,6 +180,17 @@ TEST(ExportDirectDraw, Failures) {
   static_cast<IDirectDrawSurface7*>(handle)->Release();
   PlxClearFailures();
   balance.Check();
+  // An Unlock that fails: the new surface goes and nothing is handed out.
+  // (The stand-in keeps counting the lock it could not undo.)
+  const int32_t surfaces = PlxGetCounts().directDrawSurfaces;
+  handle = nullptr;
+  created = 0;
+  PlxFailCall(PlxCallSurfaceUnlock, 1, DDERR_GENERIC);
+  EXPECT_EQ(rgb->ExportHandle(1, &handle, &created), kPelorinFail);
+  PlxClearFailures();
+  EXPECT_EQ(handle, nullptr);
+  EXPECT_EQ(created, 0);
+  EXPECT_EQ(PlxGetCounts().directDrawSurfaces, surfaces);
   rgb->Release();
   yuy2->Release();
   mask->Release();

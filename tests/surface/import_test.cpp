@@ -3,6 +3,7 @@
 #include "component/surface_builder.h"
 #include "handle_fixtures.h"
 #include "support/failing_alloc.h"
+#include "support/guarded_buffer.h"
 
 using namespace surface_test;
 
@@ -372,6 +373,87 @@ TEST(ImportData, LayoutsByFormat) {
   for (size_t i = 0; i < 70; ++i) ASSERT_EQ(bytes[i], PatternByte(i));
   out->Release();
   EXPECT_EQ(host.refs, 1u);  // never kept
+}
+
+// The host's rows lie at the pitch its description gives: below the row it
+// is refused, at or above it each row is read from its own place. The host
+// memory ends exactly after its last row's pixels, against a guard page.
+TEST(ImportData, HostPitchAgainstTheRow) {
+  struct Case {
+    const char* name;
+    int32_t format, width, height, pitch, status;
+  } cases[] = {
+      {"rgb24 unrounded, pitch 0", 1, 20, 38, 0, kPelorinInvalidArgument},
+      {"rgb24 unrounded, below", 1, 20, 38, 59, kPelorinInvalidArgument},
+      {"rgb24 unrounded, equal", 1, 20, 38, 60, kPelorinOk},
+      {"rgb24 unrounded, above", 1, 20, 38, 64, kPelorinOk},
+      {"rgb32 unrounded, pitch 0", 2, 8, 4, 0, kPelorinInvalidArgument},
+      {"rgb32 unrounded, negative", 2, 8, 4, -32, kPelorinInvalidArgument},
+      {"rgb32 unrounded, equal", 2, 8, 4, 32, kPelorinOk},
+      {"rgb32 unrounded, above", 2, 8, 4, 40, kPelorinOk},
+      {"rgb24 rounded, pitch 0", 1, 10, 7, 0, kPelorinInvalidArgument},
+      {"rgb24 rounded, below the kept row", 1, 10, 7, 23, kPelorinInvalidArgument},
+      {"rgb24 rounded, the kept row", 1, 10, 7, 24, kPelorinOk},
+      {"rgb24 rounded, the host row", 1, 10, 7, 30, kPelorinOk},
+      {"rgb32 rounded, above", 2, 6, 5, 28, kPelorinOk},
+  };
+  CSurfaceBuilder builder;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int32_t bytesPerPixel = c.format == 1 ? 3 : 4;
+    const int32_t keptWidth = c.width & ~3, keptHeight = c.height & ~1;
+    const int32_t keptRow = keptWidth * bytesPerPixel;
+    // What a host with this pitch holds: every row but the last at the
+    // pitch, the last just its kept pixels.
+    const size_t hostBytes =
+        c.pitch >= keptRow ? static_cast<size_t>(keptHeight - 1) * c.pitch + keptRow : 1;
+    pelorin::test::GuardedBuffer host(hostBytes);
+    for (size_t i = 0; i < hostBytes; ++i) host.data()[i] = PatternByte(i);
+    HostData data(host.data());
+    Balance balance;
+    PelorinDesc d = Desc(c.format, c.width, c.height, 0, 0);
+    d.pitch = c.pitch;
+    IPelorin* out = nullptr;
+    ASSERT_EQ(builder.CreateSurfaceFromData(&d, &data, &out), c.status);
+    if (c.status != kPelorinOk) {
+      EXPECT_EQ(out, nullptr);
+      balance.Check();
+      continue;
+    }
+    PelorinDesc got;
+    out->GetDesc(&got);
+    EXPECT_EQ(got.width, keptWidth);
+    EXPECT_EQ(got.height, keptHeight);
+    EXPECT_EQ(got.pitch, keptRow);
+    const std::vector<uint8_t> bytes = SurfaceBytes(out);
+    ASSERT_EQ(bytes.size(), static_cast<size_t>(keptRow) * keptHeight);
+    for (int32_t row = 0; row < keptHeight; ++row)
+      for (int32_t i = 0; i < keptRow; ++i)
+        ASSERT_EQ(bytes[static_cast<size_t>(row) * keptRow + i],
+                  PatternByte(static_cast<size_t>(row) * c.pitch + i))
+            << row << "," << i;
+    out->Release();
+    balance.Check();
+  }
+}
+
+// A width whose row does not fit 32 bits is refused before anything is
+// multiplied in 32 bits or allocated.
+TEST(ImportData, HugeWidthsAreRefused) {
+  CSurfaceBuilder builder;
+  std::vector<uint8_t> pixels(64);
+  HostData host(pixels.data());
+  for (int32_t format : {1, 2, 5}) {
+    for (int32_t width : {INT32_MAX & ~3, 0x40000000, 0x2AAAAAAC}) {
+      SCOPED_TRACE(testing::Message() << format << " " << width);
+      Balance balance;
+      PelorinDesc d = Desc(format, width, 8, INT32_MAX, 0);
+      IPelorin* out = nullptr;
+      EXPECT_EQ(builder.CreateSurfaceFromData(&d, &host, &out), kPelorinInvalidArgument);
+      EXPECT_EQ(out, nullptr);
+      balance.Check();
+    }
+  }
 }
 
 TEST(ImportData, Refusals) {

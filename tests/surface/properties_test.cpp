@@ -215,6 +215,41 @@ TEST(SurfaceMask, RefusesItselfAndCycles) {
   EXPECT_EQ(Plivox::LiveObjectCount(), before);
 }
 
+// Only an 8-bit mask is taken: every reader walks a mask at a byte a pixel.
+// A refused offer keeps the mask that was there, and a letterbox resize
+// afterwards resamples that one alone.
+TEST(SurfaceMask, OnlyAnEightBitMaskIsTaken) {
+  const int32_t before = Plivox::LiveObjectCount();
+  for (int32_t format : {1, 2, 4, 5}) {
+    SCOPED_TRACE(format);
+    CPelorinBuffer* s = MakeSurface(Desc(1, 8, 8));
+    CPelorinBuffer* kept = MakeSurface(Desc(3, 8, 8));
+    CPelorinBuffer* offered = MakeSurface(Desc(format, 8, 8));
+    ASSERT_TRUE(s && kept && offered);
+    IPelorin* got = nullptr;
+    EXPECT_EQ(s->SetAlphaMask(offered), kPelorinInvalidArgument);
+    EXPECT_EQ(s->GetAlphaMask(&got), kPelorinFail);
+    EXPECT_EQ(s->SetAlphaMask(kept), kPelorinOk);
+    EXPECT_EQ(s->SetAlphaMask(offered), kPelorinInvalidArgument);
+    EXPECT_EQ(s->GetAlphaMask(&got), kPelorinOk);
+    EXPECT_EQ(got, static_cast<IPelorin*>(kept));
+    got->Release();
+    EXPECT_EQ(s->QueueResize(12, 6, 1, ResizeNearest), kPelorinOk);
+    EXPECT_EQ(s->Flush(), kPelorinOk);
+    PelorinDesc d;
+    kept->GetDesc(&d);
+    EXPECT_EQ(d.width, 12);
+    EXPECT_EQ(d.height, 6);
+    EXPECT_EQ(kept->BufferSize(), d.pitch * d.height);
+    offered->GetDesc(&d);
+    EXPECT_EQ(d.width, 8);  // never touched
+    offered->Release();
+    kept->Release();
+    s->Release();
+  }
+  EXPECT_EQ(Plivox::LiveObjectCount(), before);
+}
+
 TEST(SurfaceOverlays, ListKeepsOrderAndReferences) {
   const int64_t before = Plivox::LiveObjectCount();
   CPelorinBuffer* s = MakeSurface(Desc(1, 8, 8));

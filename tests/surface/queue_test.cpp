@@ -38,7 +38,7 @@ class RecordingSurface : public CPelorinBuffer {
     int32_t size = d.pitch * d.height;
     AllocBuffer(size);
     std::memset(Buffer(), 0xEE, static_cast<size_t>(size));
-    SetBufferFlags(1);
+    SetBufferFlags(kBufferOwned);
     AddRef();
   }
   using CPelorin::PendingCount;
@@ -72,7 +72,7 @@ class RecordingSurface : public CPelorinBuffer {
 
  private:
   void Install(int32_t w, int32_t h, int32_t format) {
-    SetBufferFlags(1);
+    SetBufferFlags(kBufferOwned);
     FreeBuffer();
     desc_.width = w;
     desc_.height = h;
@@ -104,14 +104,17 @@ TEST(PendingQueue, QueueResizeRefusesSmallSides) {
   EXPECT_EQ(r.surface->PendingCount(), 1);
 }
 
-TEST(PendingQueue, FlushRunsInOrderAndReturnsLastStatus) {
+TEST(PendingQueue, FlushRunsEveryRecordAndAnswersTheFirstFailure) {
   Recorder r;
   EXPECT_EQ(r.surface->Flush(), kPelorinOk);  // empty queue
   r.surface->QueueConvert(7);
   r.surface->QueueResize(16, 12, 1, 3);
-  r.script.statuses = {kPelorinNotSupported, kPelorinOk};
-  EXPECT_EQ(r.surface->Flush(), kPelorinOk);
-  EXPECT_EQ(r.Calls(), (Calls{"convert 7", "resize 16x12"}));
+  r.surface->QueueConvert(9);
+  r.surface->QueueConvert(1);
+  r.script.statuses = {kPelorinNotSupported, kPelorinOk, kPelorinOutOfMemory, kPelorinOk};
+  // A later success must not hide the failure before it.
+  EXPECT_EQ(r.surface->Flush(), kPelorinNotSupported);
+  EXPECT_EQ(r.Calls(), (Calls{"convert 7", "resize 16x12", "convert 9", "convert 1"}));
   EXPECT_EQ(r.surface->PendingCount(), 0);
   PelorinDesc d;
   r.surface->GetDesc(&d);
@@ -226,12 +229,15 @@ TEST(PendingQueue, AppendOutOfMemoryLeavesQueueUnchanged) {
 
 TEST(PendingQueue, DestructorDiscardsRecords) {
   int32_t before = Plivox::LiveObjectCount();
+  const int64_t nodesBefore = PendingNodesAlive();
   {
     Recorder r;
     r.surface->QueueConvert(2);
     r.surface->QueueResize(8, 8, 0, 0);
+    EXPECT_EQ(PendingNodesAlive(), nodesBefore + 2);
   }
   EXPECT_EQ(Plivox::LiveObjectCount(), before);
+  EXPECT_EQ(PendingNodesAlive(), nodesBefore);
 }
 
 TEST(PendingQueueConcurrency, QueueAndFlushFromSeveralThreads) {

@@ -37,7 +37,7 @@ inline PelorinDesc Desc(int32_t format, int32_t width, int32_t height, int32_t p
   d.width = width;
   d.height = height;
   d.format = format;
-  d.storage = 4;
+  d.storage = kStorageMemory;
   d.bitCount = BitCountOf(format);
   d.pitch = pitch >= 0 ? pitch : width * BytesPerPixelOf(format);
   d.topDown = topDown;

@@ -1,6 +1,8 @@
 // A per-pixel model of ResizeImage for modes 0, 1, 2 and 5 on every pixel-size
-// pair: each destination pixel's row and column are classed as leading,
-// inner or trailing, and the formula of that run is applied.
+// pair, written from the drivers' rules: each destination pixel's row and
+// column are classed from their own table entries (before, inside or past
+// the source) and the forced last column and row, and the formula of the
+// kernel that draws that class is applied.
 #pragma once
 
 #include <algorithm>
@@ -82,6 +84,22 @@ struct Lanes {
   int v[4];
 };
 
+// The run a destination column or row is drawn by. Columns: leading,
+// inner, trailing; rows: top, middle, bottom (the same three names).
+enum class Run { Edge0, Inner, Edge1 };
+
+// A column's or row's run, from its own table entry: before the source it is
+// a leading (top) entry, at or past its end a trailing (bottom) one, else
+// inner. `forcedLast`: the last one is drawn by the trailing (bottom) run
+// even when its entry is inner; `leadingWins`: not when its entry leads.
+inline Run RunOf(const RefTable& t, uint32_t i, uint32_t count, bool forcedLast, bool leadingWins) {
+  const Side side = t.entries[i].side;
+  if (i + 1 == count && forcedLast && !(leadingWins && side == Side::Leading)) return Run::Edge1;
+  if (side == Side::Leading) return Run::Edge0;
+  if (side == Side::Trailing) return Run::Edge1;
+  return Run::Inner;
+}
+
 inline std::vector<uint8_t> ModelResize(Family family, const ModelImage& src, uint32_t dw, uint32_t dh,
                                         uint32_t mode, uint32_t bgWord) {
   const uint32_t sb = src.bytes;
@@ -104,13 +122,19 @@ inline std::vector<uint8_t> ModelResize(Family family, const ModelImage& src, ui
   RefTable rows = gray ? RefGray8Table(dh, src.height, yStep, mode, true)
                        : RefBuildTable(dh, src.height, 1, 0.0, yStep, mode);
   if (mode == 5) RefCompleteFields(rows, dh, src.height);
-  uint32_t L = cols.firstInside, A = cols.firstAfter, T = rows.firstInside, B = rows.firstAfter;
+
+  // Which last column and row the drivers draw by an edge run whatever
+  // their entries say: the 3-byte families' last column (4 to 3 keeps a
+  // leading one leading), and on the bilinear paths the last row of 3 to 3
+  // and 4 to 3.
   const bool bilinearPath = mode != 0;
-  if (family == Family::Rgb24 || family == Family::Rgb24To32) A = std::min(A, dw - 1);
-  if (family == Family::Rgb32To24) A = std::max(L, std::min(A, dw - 1));
-  if (bilinearPath && (family == Family::Rgb24 || family == Family::Rgb32To24)) B = std::min(B, dh - 1);
-  const uint32_t right = dw - A;
-  const uint32_t innerCount = L + right < dw ? A - L : 0;
+  const bool lastColumnForced =
+      family == Family::Rgb24 || family == Family::Rgb24To32 || family == Family::Rgb32To24;
+  const bool lastColumnKeepsLeading = family == Family::Rgb32To24;
+  const bool lastRowForced =
+      bilinearPath && (family == Family::Rgb24 || family == Family::Rgb32To24);
+  // The 8-bit resizer reads its inner run's columns from the run's start.
+  const uint32_t firstInner = cols.firstInside;
 
   Lanes bg{{int(bgWord & 0xFF), int(bgWord >> 8 & 0xFF), int(bgWord >> 16 & 0xFF), int(bgWord >> 24)}};
   auto at = [&](uint32_t row, uint32_t byteOffset) {
@@ -130,18 +154,27 @@ inline std::vector<uint8_t> ModelResize(Family family, const ModelImage& src, ui
     const RefEntry& re = rows.entries[r];
     const uint32_t sr = re.offset;
     const int wy = static_cast<int>(re.weight & 0xFF);
-    const bool top = r < T, middle = !top && r < B;
+    const Run rowRun = RunOf(rows, r, dh, lastRowForced, true);
+    const bool top = rowRun == Run::Edge0, middle = rowRun == Run::Inner;
     for (uint32_t c = 0; c < dw; ++c) {
       const RefEntry& ce = cols.entries[c];
       const uint32_t off = ce.offset;
       const int wx = static_cast<int>(ce.weight & 0xFF);
-      const bool trailing = c >= A, leading = !trailing && c < L;
-      (void)innerCount;
+      const Run colRun = RunOf(cols, c, dw, lastColumnForced, lastColumnKeepsLeading);
+      const bool leading = colRun == Run::Edge0, trailing = colRun == Run::Edge1;
       auto p = [&] { return at(sr, off); };
       auto p2 = [&] { return at(sr, off + sb); };
       auto q = [&] { return at(sr + 1, off); };
       auto q2 = [&] { return at(sr + 1, off + sb); };
       auto bilinear = [&] { return mix(mix(p(), p2(), wx), mix(q(), q2(), wx), wy); };
+      // The edge kernels' shapes: a leading edge blends each row's sample
+      // with the background before the vertical step; the same-size
+      // drivers' right edge steps vertically first and blends last.
+      auto leftEdge = [&] { return mix(mix(bg, p(), wx), mix(bg, q(), wx), wy); };
+      auto rightEdge = [&] { return mix(bg, mix(p(), q(), wy), wx); };
+      auto edgeRow = [&] { return mix(bg, mix(p(), p2(), wx), wy); };
+      auto productCorner = [&] { return mix(bg, p(), (wx * wy) >> 8); };
+      auto nestedCorner = [&] { return mix(bg, mix(bg, p(), wx), wy); };
       Lanes v;
       if (mode == 0) {
         v = p();
@@ -150,36 +183,47 @@ inline std::vector<uint8_t> ModelResize(Family family, const ModelImage& src, ui
         if (!middle) v = top && sameColumns ? at(sr, c) : p();
         else if (sameColumns && wy == 0) v = at(sr, c);
         else if (leading || trailing) v = p();
-        else if (sameColumns) v = mix(at(sr, c - L), at(sr + 1, c - L), wy);
+        else if (sameColumns)
+          v = mix(at(sr, c - firstInner), at(sr + 1, c - firstInner), wy);
         else v = bilinear();
       } else if (family == Family::Rgb32) {
+        // Equal widths at start 0: a middle row of weight 0 is its source
+        // row copied whole; other middle rows step vertically over the
+        // inner run, reading from the source row's first pixel on.
         const bool equalWidth = dw == src.width;
-        auto corner = [&] { return mix(bg, p(), (wx * wy) >> 8); };
-        auto edgeRow = [&] { return mix(bg, mix(p(), p2(), wx), wy); };
-        if (!middle) v = leading || trailing ? corner() : edgeRow();
+        if (!middle)
+          v = leading || trailing ? productCorner() : edgeRow();
         else if (equalWidth && wy == 0) v = at(sr, c * 4);
-        else if (leading) v = mix(mix(bg, p(), wx), mix(bg, q(), wx), wy);
-        else if (trailing) v = mix(bg, mix(p(), q(), wy), wx);
-        else if (equalWidth) v = mix(at(sr, (c - L) * 4), at(sr + 1, (c - L) * 4), wy);
+        else if (leading)
+          v = leftEdge();
+        else if (trailing)
+          v = rightEdge();
+        else if (equalWidth)
+          v = mix(at(sr, (c - firstInner) * 4), at(sr + 1, (c - firstInner) * 4), wy);
         else v = bilinear();
-      } else {
-        const bool sameSize = family == Family::Rgb24;
-        if (mode != 2) {  // edges clamped to the picture
-          if (!middle) v = leading || trailing ? p() : mix(p(), p2(), wx);
-          else v = leading || trailing ? mix(p(), q(), wy) : bilinear();
-        } else if (middle) {
-          if (leading || (trailing && !sameSize)) v = mix(mix(bg, p(), wx), mix(bg, q(), wx), wy);
-          else if (trailing) v = mix(bg, mix(p(), q(), wy), wx);
-          else v = bilinear();
-        } else if (!leading && !trailing) {
-          v = mix(bg, mix(p(), p2(), wx), wy);
-        } else if (trailing && (!sameSize || r == (top ? 0u : dh - 1))) {
+      } else if (mode != 2) {
+        // Clamped: edge rows interpolate across only, edge columns down only.
+        if (!middle)
+          v = leading || trailing ? p() : mix(p(), p2(), wx);
+        else
+          v = leading || trailing ? mix(p(), q(), wy) : bilinear();
+      } else if (family == Family::Rgb24) {
+        const uint32_t outerRow = top ? 0u : dh - 1;
+        if (middle)
+          v = leading ? leftEdge() : trailing ? rightEdge() : bilinear();
+        else if (!leading && !trailing)
+          v = edgeRow();
+        else if (trailing && r == outerRow)
           v = p();
-        } else if (sameSize) {
-          v = mix(bg, p(), (wx * wy) >> 8);
-        } else {
-          v = mix(bg, mix(bg, p(), wx), wy);
-        }
+        else
+          v = productCorner();
+      } else {  // the mixed pixel sizes, background path
+        if (middle)
+          v = leading || trailing ? leftEdge() : bilinear();
+        else if (trailing)
+          v = p();
+        else
+          v = leading ? nestedCorner() : edgeRow();
       }
       uint8_t* d = out.data() + (static_cast<size_t>(r) * dw + c) * db;
       for (uint32_t k = 0; k < db; ++k) d[k] = static_cast<uint8_t>(v.v[k]);

@@ -91,7 +91,7 @@ TEST(ResizeFrontEndFailure, NoOpsAnswerDone) {
   EXPECT_EQ(kUntouched, byte);
 }
 
-TEST(ResizeFrontEndFailure, PlanarFramesReportAFailedPlane) {
+TEST(ResizeFrontEndFailure, PlanarFramesReportAFailedPlaneAndWriteNothing) {
   const int32_t sw = 12, sh = 10, dw = 6, dh = 4;
   const std::vector<uint8_t> y = Pattern(sw * sh), a = Pattern(sw * sh / 4),
                              b = Pattern(sw * sh / 4);
@@ -107,12 +107,11 @@ TEST(ResizeFrontEndFailure, PlanarFramesReportAFailedPlane) {
                                                     dy.data(), da.data(), db.data(), dw, dh, dw,
                                                     mode);
       if (!done) ++failures;
-      // A plane's table fails before that plane is written: the last plane
-      // is never left half done (the presets do plane B before plane A).
-      const bool preset = mode >= pelorin::ResizePresetNearest;
-      const std::vector<uint8_t>& last = preset ? da : db;
+      // All or nothing: a failure leaves every destination plane unwritten.
       if (!done) {
-        EXPECT_EQ(std::vector<uint8_t>(last.size(), kUntouched), last);
+        EXPECT_EQ(std::vector<uint8_t>(dy.size(), kUntouched), dy);
+        EXPECT_EQ(std::vector<uint8_t>(da.size(), kUntouched), da);
+        EXPECT_EQ(std::vector<uint8_t>(db.size(), kUntouched), db);
       }
     });
     EXPECT_GE(runs, 1);

@@ -311,14 +311,15 @@ TEST(Presets, SharpenWithoutMemoryResizesUnsharpened) {
   Resize8(unsharpened.y, src.y, xs, ys, ResizeBilinear);
   Resize8(unsharpened.a, src.a, xs, ys, ResizeBilinear);
   Resize8(unsharpened.b, src.b, xs, ys, ResizeBilinear);
-  // Count the sharpening's own allocations: they come before the resizer's.
+  // Count the sharpening's own allocations: they come after the front end's
+  // one scratch frame and before the resizer's.
   std::vector<uint8_t> probe = src.y.pixels();
   test::FailNthAllocation(int64_t{1} << 40);
   ASSERT_TRUE(SharpenPlane(probe.data(), 48, 32, 48));
   const int64_t sharpenAllocations = test::AllocationsSeen();
   test::FailNthAllocation(0);
   ASSERT_GE(sharpenAllocations, 2);
-  for (int64_t k = 1; k <= sharpenAllocations; ++k) {
+  for (int64_t k = 2; k <= sharpenAllocations + 1; ++k) {
     Frame got(30, 20, 30);
     const std::vector<uint8_t> before = src.all();
     test::FailNthAllocation(k);

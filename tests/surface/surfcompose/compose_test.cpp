@@ -126,6 +126,58 @@ TEST(Compose, ListOrderDecidesWhatLiesOnTop) {
   s->Release();
 }
 
+// A failing overlay between two good ones: both good ones are drawn, the
+// answer is the first failure's (a later failure or success does not
+// replace it), nothing is handed out, a clone made for it is released, and
+// the list is emptied.
+TEST(Compose, FailingOverlayInTheMiddleOfThree) {
+  const int64_t before = Plivox::LiveObjectCount();
+  struct Case {
+    const char* name;
+    bool lastFailsToo;  // a mask overlay, which cannot become planar
+  } cases[] = {{"good, failing, good", false}, {"good, failing, failing", true}};
+  for (const Case& c : cases) {
+    for (uint32_t inPlace : {0u, 1u}) {
+      SCOPED_TRACE(testing::Message() << c.name << ", in place " << inPlace);
+      CPelorinBuffer* s = Planar(16, 8, 30, 128, 128);
+      s->SetComposeInPlace(inPlace);
+      CPelorinBuffer* first = Planar(4, 4, 100, 128, 128);
+      CPelorinBuffer* failing = Planar(4, 4, 150, 128, 128);  // no destination
+      CPelorinBuffer* last = c.lastFailsToo ? Mask(4, 4, 9) : Planar(4, 4, 200, 128, 128);
+      CPelorinBuffer* lastMask = Mask(4, 4, 0);  // fully opaque
+      Place(first, {0, 0, 4, 4}, {0, 0, 4, 4});
+      ASSERT_EQ(kPelorinOk, failing->SetSourceRect(0, 0, 4, 4));
+      Place(last, {0, 0, 4, 4}, {10, 2, 14, 6});
+      if (!c.lastFailsToo) {
+        ASSERT_EQ(kPelorinOk, last->SetAlphaMask(lastMask));
+      }
+      for (CPelorinBuffer* o : {first, failing, last}) ASSERT_EQ(kPelorinOk, s->AddOverlay(o));
+      const std::vector<uint8_t> original = Bytes(s);
+      IPelorin* out = reinterpret_cast<IPelorin*>(&out);  // must become null
+      EXPECT_EQ(kPelorinInvalidArgument, s->Compose(&out));
+      EXPECT_EQ(nullptr, out);
+      EXPECT_EQ(0, s->GetOverlayCount());
+      if (inPlace) {
+        for (int32_t y = 0; y < 8; ++y) {
+          for (int32_t x = 0; x < 16; ++x) {
+            const bool byFirst = x < 4 && y < 4;
+            const bool byLast = !c.lastFailsToo && x >= 10 && x < 14 && y >= 2 && y < 6;
+            ASSERT_EQ(byFirst ? 100 : byLast ? 200 : 30, LumaAt(s, x, y)) << x << "," << y;
+          }
+        }
+      } else {
+        EXPECT_EQ(original, Bytes(s));
+      }
+      lastMask->Release();
+      last->Release();
+      failing->Release();
+      first->Release();
+      EXPECT_EQ(0u, s->Release());
+    }
+  }
+  EXPECT_EQ(before, Plivox::LiveObjectCount());
+}
+
 TEST(Compose, InvisibleOverlaysAndBlackKeysDrawNothing) {
   struct Case {
     const char* name;

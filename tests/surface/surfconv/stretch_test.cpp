@@ -166,6 +166,46 @@ TEST(DoResize, BottomUpIntoTopDownMemoryKeepsThePictureUpright) {
   s->Release();
 }
 
+// Every format, YUY2 included, tells the caller where the letterboxed
+// picture lies in what it received: 32 x 20 at 4:1 fills rows 6 to 13.
+TEST(DoResize, KeepAspectIntoTheTargetRewritesContentRectForEveryFormat) {
+  for (int32_t format : {1, 2, 3, 4, 5}) {
+    SCOPED_TRACE(format);
+    CPelorinBuffer* s = Make(format, 32, 20, 1);
+    Paint(s);
+    s->SetAspectRatio(4, 1);
+    s->QueueResize(32, 20, 1, ResizeNearest);
+    const int32_t stride = 32 * PixelBytesOf(format);
+    std::vector<uint8_t> memory(static_cast<size_t>(stride) * 30);
+    ASSERT_EQ(s->CopyToMemory(memory.data(), stride, 1), kPelorinOk);
+    PelorinDesc d;
+    s->GetDesc(&d);
+    EXPECT_EQ(d.width, 32);
+    EXPECT_EQ(d.format, format);
+    EXPECT_TRUE(SameRect(d.contentRect, Rect(0, 6, 32, 14)));
+    s->Release();
+  }
+}
+
+// A failed record followed by one that succeeds: the call that runs the
+// queue answers the failure and does nothing over the picture it left.
+TEST(DoStretchToMemory, AFailedQueuedConversionIsNotHiddenByTheNext) {
+  CPelorinBuffer* s = Make(1, 8, 8, 0);
+  Paint(s);
+  ASSERT_EQ(s->QueueConvert(5), kPelorinOk);
+  ASSERT_EQ(s->QueueConvert(1), kPelorinOk);
+  std::vector<uint8_t> memory(24 * 8, 0xEE);
+  test::FailNthAllocation(1);  // the YUY2 buffer
+  EXPECT_EQ(s->StretchToMemory(nullptr, nullptr, memory.data(), 8, 8, 24, ResizeNearest),
+            kPelorinOutOfMemory);
+  test::FailNthAllocation(0);
+  EXPECT_EQ(memory, std::vector<uint8_t>(24 * 8, 0xEE));
+  PelorinDesc d;
+  s->GetDesc(&d);
+  EXPECT_EQ(d.format, 1);
+  s->Release();
+}
+
 TEST(DoResize, PlanarAndYuy2IntoBottomUpMemoryAreTurnedOver) {
   for (int32_t format : {4, 5}) {
     SCOPED_TRACE(format);
@@ -205,7 +245,7 @@ TEST(DoResize, NarrowStrideAndOversizedSides) {
 }
 
 TEST(DoResize, FailedAllocationLeavesTheSurface) {
-  const int32_t want[] = {0, kPelorinFail, kPelorinFail, kPelorinFail, kPelorinOutOfMemory};
+  // Out of memory whatever the format.
   for (int32_t format : {1, 2, 3, 4}) {
     CPelorinBuffer* s = Make(format, 8, 8, 1);
     uint8_t* before = s->Buffer();
@@ -213,7 +253,7 @@ TEST(DoResize, FailedAllocationLeavesTheSurface) {
     test::FailNthAllocation(1);
     const int32_t status = s->Flush();
     test::FailNthAllocation(0);
-    EXPECT_EQ(status, want[format]) << format;
+    EXPECT_EQ(status, kPelorinOutOfMemory) << format;
     EXPECT_EQ(s->Buffer(), before);
     PelorinDesc d;
     s->GetDesc(&d);
