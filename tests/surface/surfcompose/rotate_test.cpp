@@ -191,21 +191,28 @@ TEST(Rotate, OtherAnglesGrowTheCanvasAndKeepBlackCorners) {
   }
 }
 
-TEST(Rotate, ContentRectFollowsQuarterTurns) {
+TEST(Rotate, ContentRectFollowsRightAngleTurns) {
+  // Turned clockwise as displayed: 90 gives (H - b, l, H - t, r), 270 gives
+  // (t, W - r, b, W - l), 180 gives (W - r, H - b, W - l, H - t).
   struct Case {
-    int32_t degrees;
-    RECT want;
-  } cases[] = {{90, {2, 1, 4, 5}}, {270, {2, 3, 4, 7}}, {180, {1, 2, 5, 4}}};
+    int32_t degrees, w, h;
+    RECT content, want;
+  } cases[] = {{90, 8, 6, {1, 2, 5, 4}, {2, 1, 4, 5}},
+               {270, 8, 6, {1, 2, 5, 4}, {2, 3, 4, 7}},
+               {180, 8, 6, {1, 2, 5, 4}, {3, 2, 7, 4}},
+               {180, 6, 4, {1, 1, 4, 3}, {2, 1, 5, 3}},
+               {-180, 6, 4, {0, 0, 6, 4}, {0, 0, 6, 4}}};
   for (const Case& c : cases) {
-    PelorinDesc d = Desc(SurfaceFormatRgb24, 8, 6);
-    d.contentRect = RECT{1, 2, 5, 4};
+    SCOPED_TRACE(testing::Message() << c.degrees << " on " << c.w << "x" << c.h);
+    PelorinDesc d = Desc(SurfaceFormatRgb24, c.w, c.h);
+    d.contentRect = c.content;
     CPelorinBuffer* s = MakeSurface(d);
     ASSERT_EQ(kPelorinOk, s->Rotate(c.degrees));
     RECT r = DescOf(s).contentRect;
-    EXPECT_EQ(c.want.left, r.left) << c.degrees;
-    EXPECT_EQ(c.want.top, r.top) << c.degrees;
-    EXPECT_EQ(c.want.right, r.right) << c.degrees;
-    EXPECT_EQ(c.want.bottom, r.bottom) << c.degrees;
+    EXPECT_EQ(c.want.left, r.left);
+    EXPECT_EQ(c.want.top, r.top);
+    EXPECT_EQ(c.want.right, r.right);
+    EXPECT_EQ(c.want.bottom, r.bottom);
     s->Release();
   }
 }
