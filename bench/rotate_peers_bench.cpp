@@ -51,6 +51,14 @@ IPelorin* MakeSurface(int32_t format) {
   return s;
 }
 
+// Both formats by 90, 180 and 30 degrees.
+void OurTurns(benchmark::internal::Benchmark* b) {
+  b->ArgNames({"format", "degrees"})->Unit(benchmark::kMillisecond);
+  for (int64_t format : {SurfaceFormatYv12, SurfaceFormatRgb32}) {
+    for (int64_t degrees : {90, 180, 30}) b->Args({format, degrees});
+  }
+}
+
 // range(0): format; range(1): degrees. Right angles turn the same surface
 // on and on; other angles turn a fresh copy each time (copy not timed).
 void BM_SurfaceRotate(benchmark::State& state) {
@@ -79,15 +87,7 @@ void BM_SurfaceRotate(benchmark::State& state) {
   }
   base->Release();
 }
-BENCHMARK(BM_SurfaceRotate)
-    ->ArgNames({"format", "degrees"})
-    ->Args({SurfaceFormatYv12, 90})
-    ->Args({SurfaceFormatYv12, 180})
-    ->Args({SurfaceFormatYv12, 30})
-    ->Args({SurfaceFormatRgb32, 90})
-    ->Args({SurfaceFormatRgb32, 180})
-    ->Args({SurfaceFormatRgb32, 30})
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SurfaceRotate)->Apply(OurTurns);
 
 // The glue alone, into a destination made once (black once for 30).
 void BM_GlueRotate(benchmark::State& state) {
@@ -108,15 +108,7 @@ void BM_GlueRotate(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
 }
-BENCHMARK(BM_GlueRotate)
-    ->ArgNames({"format", "degrees"})
-    ->Args({SurfaceFormatYv12, 90})
-    ->Args({SurfaceFormatYv12, 180})
-    ->Args({SurfaceFormatYv12, 30})
-    ->Args({SurfaceFormatRgb32, 90})
-    ->Args({SurfaceFormatRgb32, 180})
-    ->Args({SurfaceFormatRgb32, 30})
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GlueRotate)->Apply(OurTurns);
 
 libyuv::RotationMode ModeOf(int64_t degrees) {
   return degrees == 90 ? libyuv::kRotate90 : degrees == 180 ? libyuv::kRotate180

@@ -8,30 +8,30 @@ namespace pelorin {
 
 namespace {
 
-// 16 x 16 bytes: four rounds of unpacks at 8, 16, 32 and 64 bits. After
-// round k each register holds 2^k source rows interleaved lane by lane.
-inline void TransposeBlock8(uint8_t* dst, ptrdiff_t dstStride, const uint8_t* src,
+// One round of the 16 x 16 byte transpose: register 2i takes the low
+// halves of registers i and i + 8 interleaved byte by byte, register 2i + 1
+// the high halves. Unrolled and inlined, so the block stays in registers.
+[[gnu::always_inline]] inline void InterleaveRound(const __m128i* in, __m128i* out) {
+#pragma GCC unroll 8
+  for (int i = 0; i < 8; ++i) {
+    out[2 * i] = _mm_unpacklo_epi8(in[i], in[i + 8]);
+    out[2 * i + 1] = _mm_unpackhi_epi8(in[i], in[i + 8]);
+  }
+}
+
+// 16 x 16 bytes. A round moves a byte from register r, lane c to the
+// register and lane whose 8-bit index (r, c) is rotated left by one bit, so
+// four rounds swap r and c: register k then holds column k, rows in order.
+[[gnu::always_inline]] inline void TransposeBlock8(uint8_t* dst, ptrdiff_t dstStride, const uint8_t* src,
                             ptrdiff_t srcStride) {
   __m128i a[16], b[16];
+#pragma GCC unroll 16
   for (int i = 0; i < 16; ++i) a[i] = LoadU16(src + i * srcStride);
-  // Rows i and i + 8 pair first, so that after four rounds register k holds
-  // column k with the rows in order.
-  for (int i = 0; i < 8; ++i) {
-    b[2 * i] = _mm_unpacklo_epi8(a[i], a[i + 8]);
-    b[2 * i + 1] = _mm_unpackhi_epi8(a[i], a[i + 8]);
-  }
-  for (int i = 0; i < 8; ++i) {
-    a[2 * i] = _mm_unpacklo_epi8(b[i], b[i + 8]);
-    a[2 * i + 1] = _mm_unpackhi_epi8(b[i], b[i + 8]);
-  }
-  for (int i = 0; i < 8; ++i) {
-    b[2 * i] = _mm_unpacklo_epi8(a[i], a[i + 8]);
-    b[2 * i + 1] = _mm_unpackhi_epi8(a[i], a[i + 8]);
-  }
-  for (int i = 0; i < 8; ++i) {
-    a[2 * i] = _mm_unpacklo_epi8(b[i], b[i + 8]);
-    a[2 * i + 1] = _mm_unpackhi_epi8(b[i], b[i + 8]);
-  }
+  InterleaveRound(a, b);
+  InterleaveRound(b, a);
+  InterleaveRound(a, b);
+  InterleaveRound(b, a);
+#pragma GCC unroll 16
   for (int i = 0; i < 16; ++i) StoreU16(dst + i * dstStride, a[i]);
 }
 
