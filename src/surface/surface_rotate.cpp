@@ -16,8 +16,7 @@ namespace pelorin {
 
 namespace {
 
-// The canvas sizing and the kit share this pi; at right angles the error it
-// leaves is far below half a pixel for any side a buffer can have.
+// The canvas sizing and the kit share this pi.
 constexpr double kPi = 3.14159;
 
 double SinDeg(double d) { return std::sin(d * kPi / 180.0); }
@@ -44,7 +43,8 @@ struct PlaneMoves {
   PlaneMoveFn transpose, mirror;
 };
 
-// The members for a pixel size, SSE2 when the processor has it.
+// The members for 1, 3 or 4 bytes a pixel, SSE2 when the processor has it;
+// none for other sizes.
 PlaneMoves MovesFor(int32_t pixelBytes) {
   const bool sse2 = (g_cpuFeatures & CpuFeatureSse2) != 0;
   switch (pixelBytes) {
@@ -52,9 +52,10 @@ PlaneMoves MovesFor(int32_t pixelBytes) {
       return sse2 ? PlaneMoves{TransposePlane8Sse2, MirrorPlane8Sse2}
                   : PlaneMoves{TransposePlane8C, MirrorPlane8C};
     case 3: return PlaneMoves{TransposePlane24C, MirrorPlane24C};
-    default:
+    case 4:
       return sse2 ? PlaneMoves{TransposePlane32Sse2, MirrorPlane32Sse2}
                   : PlaneMoves{TransposePlane32C, MirrorPlane32C};
+    default: return PlaneMoves{nullptr, nullptr};
   }
 }
 
@@ -68,8 +69,7 @@ bool FitsTurn(const Plane& to, const Plane& from, int32_t ccw) {
 // Turns `from` counter-clockwise by the right angle `ccw` in buffer
 // coordinates onto `to`, whose sides fit the turn: the kit's relation at that
 // angle, with every pixel moved and none resampled.
-void TurnPlane(const Plane& to, const Plane& from, int32_t pixelBytes, int32_t ccw) {
-  const PlaneMoves moves = MovesFor(pixelBytes);
+void TurnPlane(const Plane& to, const Plane& from, const PlaneMoves& moves, int32_t ccw) {
   auto* out = const_cast<uint8_t*>(to.bits);
   const auto width = static_cast<uint32_t>(from.width);
   switch (ccw) {
@@ -87,18 +87,20 @@ void TurnPlane(const Plane& to, const Plane& from, int32_t pixelBytes, int32_t c
 }
 
 // Turns the planes by the kit's angle: by pixel moves at a right angle whose
-// destination fits it exactly, else through the kit with the shifts that
+// destination fits it exactly, with both sides of pixelBytes bytes a pixel
+// (0 when they differ), else through the kit with the shifts that
 // shiftOf(degrees, width, height) gives.
 void TurnPlanes(IplImageHeader* const* in, IplImageHeader* const* out, const Plane* from,
                 const Plane* to, int planeCount, int32_t pixelBytes, int32_t kitAngle,
                 int32_t interpolation, RotationShift (*shiftOf)(int32_t, int32_t, int32_t),
                 int32_t degrees) {
   const int32_t ccw = Reduced(kitAngle);
-  bool moves = IsRightAngle(ccw);
-  for (int i = 0; i < planeCount; ++i) moves = moves && FitsTurn(to[i], from[i], ccw);
+  const PlaneMoves moves = MovesFor(pixelBytes);
+  bool exact = IsRightAngle(ccw) && moves.transpose != nullptr;
+  for (int i = 0; i < planeCount; ++i) exact = exact && FitsTurn(to[i], from[i], ccw);
   for (int i = 0; i < planeCount; ++i) {
-    if (moves) {
-      TurnPlane(to[i], from[i], pixelBytes, ccw);
+    if (exact) {
+      TurnPlane(to[i], from[i], moves, ccw);
     } else {
       RotationShift shift = shiftOf(degrees, from[i].width, from[i].height);
       iplRotate(in[i], out[i], kitAngle, shift.x, shift.y, interpolation);
@@ -226,7 +228,8 @@ int32_t RotateRgbIpl(uint8_t* dst, int32_t dstWidth, int32_t dstHeight, int32_t 
       headers.Add(src, srcWidth, srcHeight, srcPitch, static_cast<uint32_t>(srcBitCount));
   if (out == nullptr || in == nullptr || !headers.AllValid()) return 0;
   const Plane from{src, srcWidth, srcHeight, srcPitch}, to{dst, dstWidth, dstHeight, dstPitch};
-  TurnPlanes(&in, &out, &from, &to, 1, srcBitCount / 8, Reduced(degrees), IPL_INTER_NN,
+  const int32_t pixelBytes = srcBitCount == dstBitCount ? srcBitCount / 8 : 0;
+  TurnPlanes(&in, &out, &from, &to, 1, pixelBytes, Reduced(degrees), IPL_INTER_NN,
              RgbRotationShift, degrees);
   return 1;
 }

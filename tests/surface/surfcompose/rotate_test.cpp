@@ -316,6 +316,13 @@ TEST(RotationGlue, NullBuffersAndRefusedHeadersLeaveTheDestination) {
   // Bit counts without a header.
   EXPECT_EQ(0, pelorin::RotateRgbIpl(dst, 2, 2, 8, 16, src, 2, 2, 8, 16, 90));
   for (uint8_t b : dst) EXPECT_EQ(0, b);
+  // Headers the kit makes but does not turn between: other channel counts,
+  // and one bit a pixel.
+  uint8_t wide[32] = {}, bits[32];
+  std::memset(bits, 0x5A, sizeof bits);
+  EXPECT_EQ(1, pelorin::RotateRgbIpl(wide, 2, 2, 16, 32, bits, 2, 2, 6, 24, 90));
+  EXPECT_EQ(1, pelorin::RotateRgbIpl(wide, 8, 2, 4, 1, bits, 2, 8, 4, 1, 270));
+  for (uint8_t b : wide) EXPECT_EQ(0, b);
   EXPECT_EQ(nullptr, pelorin::CreateIplHeaderForBits(4, 4, 12));
   EXPECT_EQ(0, IplLiveHeaderCount());
 }
