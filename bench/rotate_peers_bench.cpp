@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -178,12 +179,19 @@ void BM_PixmanNearestAffine(benchmark::State& state) {
 }
 BENCHMARK(BM_PixmanNearestAffine)->ArgName("degrees")->Arg(30)->Unit(benchmark::kMillisecond);
 
-// Keeps every run's time per iteration by name, for the ratios.
+// Keeps each benchmark's time per iteration, for the ratios: the median
+// when the run is repeated (--benchmark_repetitions), else the one run.
 class RecordingReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
-      if (!run.error_occurred) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+      if (run.error_occurred) continue;
+      const std::string name = run.run_name.str();
+      const bool median = run.aggregate_name == "median";
+      if (median || (run.aggregate_name.empty() && medians_.count(name) == 0)) {
+        times_[name] = run.GetAdjustedRealTime();
+      }
+      if (median) medians_.insert(name);
     }
     ConsoleReporter::ReportRuns(runs);
   }
@@ -198,6 +206,7 @@ class RecordingReporter : public benchmark::ConsoleReporter {
 
  private:
   std::map<std::string, double> times_;
+  std::set<std::string> medians_;
 };
 
 }  // namespace
