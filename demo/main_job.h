@@ -22,8 +22,11 @@ inline constexpr int32_t kBadgeRadius = 28;
 inline constexpr RECT kBadgeDest = {32, 72, 128, 168};
 // Inside the disc: B, G, R, A.
 inline constexpr uint8_t kBadgeInside[4] = {40, 40, 230, 255};
-// Outside it, hidden by the mask: a colour that must not show.
-inline constexpr uint8_t kBadgeOutside[4] = {255, 0, 0, 0};
+// Outside it, hidden by the mask: the disc's own colour, transparent. Planar
+// 4:2:0 keeps one chroma sample for each 2x2 block, so along the disc's edge
+// the badge's chroma averages its inside with its outside; an outside of any
+// other colour would show there through the chroma the mask lets in.
+inline constexpr uint8_t kBadgeOutside[4] = {40, 40, 230, 0};
 
 // The frame: a planar 4:2:0 overlay, black (the colour key) except for a
 // bright frame kFrameBorder pixels wide, drawn at transparency

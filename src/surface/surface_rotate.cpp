@@ -1,10 +1,14 @@
-// Rotation of a buffer surface through the image kit.
+// Rotation of a buffer surface: right angles as transposes and mirrors of
+// the pixel library, every other angle through the image kit.
 #include "surface/surface_rotate.h"
 
 #include <cmath>
+#include <cstring>
 #include <new>
 
 #include "ipl/ipl.h"
+#include "pixel/core/cpu_features.h"
+#include "pixel/core/transpose.h"
 #include "surface/buffer_layout.h"
 #include "surface/surface_buffer.h"
 
@@ -12,8 +16,7 @@ namespace pelorin {
 
 namespace {
 
-// The canvas sizing and the kit share this pi; at right angles the error it
-// leaves is far below half a pixel for any side a buffer can have.
+// The canvas sizing and the kit share this pi.
 constexpr double kPi = 3.14159;
 
 double SinDeg(double d) { return std::sin(d * kPi / 180.0); }
@@ -22,6 +25,88 @@ double CosDeg(double d) { return std::cos(d * kPi / 180.0); }
 int32_t Reduced(int32_t degrees) { return ((degrees % 360) + 360) % 360; }
 
 bool IsRightAngle(int32_t d) { return d == 90 || d == 180 || d == 270; }
+
+bool SupportsRotation(int32_t format) {
+  return format == SurfaceFormatRgb24 || format == SurfaceFormatRgb32 ||
+         format == SurfaceFormatGray8 || format == SurfaceFormatYv12;
+}
+
+// A plane of caller pixels as the glue sees it.
+struct Plane {
+  const uint8_t* bits;
+  int32_t width, height, pitch;
+};
+
+using PlaneMoveFn = void (*)(uint8_t* dst, int32_t dstStride, const uint8_t* src,
+                             int32_t srcStride, uint32_t width, int32_t height);
+struct PlaneMoves {
+  PlaneMoveFn transpose, mirror;
+};
+
+// The members for 1, 3 or 4 bytes a pixel, SSE2 when the processor has it;
+// none for other sizes.
+PlaneMoves MovesFor(int32_t pixelBytes) {
+  const bool sse2 = (g_cpuFeatures & CpuFeatureSse2) != 0;
+  switch (pixelBytes) {
+    case 1:
+      return sse2 ? PlaneMoves{TransposePlane8Sse2, MirrorPlane8Sse2}
+                  : PlaneMoves{TransposePlane8C, MirrorPlane8C};
+    case 3: return PlaneMoves{TransposePlane24C, MirrorPlane24C};
+    case 4:
+      return sse2 ? PlaneMoves{TransposePlane32Sse2, MirrorPlane32Sse2}
+                  : PlaneMoves{TransposePlane32C, MirrorPlane32C};
+    default: return PlaneMoves{nullptr, nullptr};
+  }
+}
+
+// Whether `to` has the sides of `from` turned by the right angle `ccw`, so
+// that the turn covers it exactly.
+bool FitsTurn(const Plane& to, const Plane& from, int32_t ccw) {
+  return ccw == 180 ? to.width == from.width && to.height == from.height
+                    : to.width == from.height && to.height == from.width;
+}
+
+// Turns `from` counter-clockwise by the right angle `ccw` in buffer
+// coordinates onto `to`, whose sides fit the turn: the kit's relation at that
+// angle, with every pixel moved and none resampled.
+void TurnPlane(const Plane& to, const Plane& from, const PlaneMoves& moves, int32_t ccw) {
+  auto* out = const_cast<uint8_t*>(to.bits);
+  const auto width = static_cast<uint32_t>(from.width);
+  switch (ccw) {
+    case 90:  // new row y holds old column w - 1 - y, old rows downward
+      moves.transpose(out + static_cast<ptrdiff_t>(to.height - 1) * to.pitch, -to.pitch,
+                      from.bits, from.pitch, width, from.height);
+      break;
+    case 180:  // new row y is old row h - 1 - y reversed
+      moves.mirror(out, to.pitch, from.bits, from.pitch, width, -from.height);
+      break;
+    default:  // 270: new row y holds old column y, old rows upward
+      moves.transpose(out, to.pitch, from.bits, from.pitch, width, -from.height);
+      break;
+  }
+}
+
+// Turns the planes by the kit's angle: by pixel moves at a right angle whose
+// destination fits it exactly, with both sides of pixelBytes bytes a pixel
+// (0 when they differ), else through the kit with the shifts that
+// shiftOf(degrees, width, height) gives.
+void TurnPlanes(IplImageHeader* const* in, IplImageHeader* const* out, const Plane* from,
+                const Plane* to, int planeCount, int32_t pixelBytes, int32_t kitAngle,
+                int32_t interpolation, RotationShift (*shiftOf)(int32_t, int32_t, int32_t),
+                int32_t degrees) {
+  const int32_t ccw = Reduced(kitAngle);
+  const PlaneMoves moves = MovesFor(pixelBytes);
+  bool exact = IsRightAngle(ccw) && moves.transpose != nullptr;
+  for (int i = 0; i < planeCount; ++i) exact = exact && FitsTurn(to[i], from[i], ccw);
+  for (int i = 0; i < planeCount; ++i) {
+    if (exact) {
+      TurnPlane(to[i], from[i], moves, ccw);
+    } else {
+      RotationShift shift = shiftOf(degrees, from[i].width, from[i].height);
+      iplRotate(in[i], out[i], kitAngle, shift.x, shift.y, interpolation);
+    }
+  }
+}
 
 // Shifts that turn a w x h plane by `angle` (a right angle, any sign) about
 // the centre that lands it exactly on its turned canvas.
@@ -142,8 +227,10 @@ int32_t RotateRgbIpl(uint8_t* dst, int32_t dstWidth, int32_t dstHeight, int32_t 
   IplImageHeader* in =
       headers.Add(src, srcWidth, srcHeight, srcPitch, static_cast<uint32_t>(srcBitCount));
   if (out == nullptr || in == nullptr || !headers.AllValid()) return 0;
-  RotationShift shift = RgbRotationShift(degrees, srcWidth, srcHeight);
-  iplRotate(in, out, Reduced(degrees), shift.x, shift.y, IPL_INTER_NN);
+  const Plane from{src, srcWidth, srcHeight, srcPitch}, to{dst, dstWidth, dstHeight, dstPitch};
+  const int32_t pixelBytes = srcBitCount == dstBitCount ? srcBitCount / 8 : 0;
+  TurnPlanes(&in, &out, &from, &to, 1, pixelBytes, Reduced(degrees), IPL_INTER_NN,
+             RgbRotationShift, degrees);
   return 1;
 }
 
@@ -151,10 +238,6 @@ int32_t RotateYv12Ipl(uint8_t* dst, int32_t dstWidth, int32_t dstHeight, int32_t
                       const uint8_t* src, int32_t srcWidth, int32_t srcHeight, int32_t srcPitch,
                       int32_t degrees) {
   if (src == nullptr || dst == nullptr) return 0;
-  struct Plane {
-    const uint8_t* bits;
-    int32_t width, height, pitch;
-  };
   auto planesOf = [](const uint8_t* bits, int32_t w, int32_t h, int32_t pitch, Plane* p) {
     PlanarPlanes<const uint8_t> planes = PlanarPlanesOf(bits, pitch, h);
     p[0] = {planes.luma, w, h, pitch};
@@ -181,16 +264,56 @@ int32_t RotateYv12Ipl(uint8_t* dst, int32_t dstWidth, int32_t dstHeight, int32_t
   if (!headers.AllValid()) return 0;
   const int32_t d = Reduced(degrees);
   const int32_t interpolation = IsRightAngle(d) ? IPL_INTER_NN | IPL_SMOOTH_EDGE : IPL_INTER_NN;
-  for (int i = 0; i < planeCount; ++i) {
-    RotationShift shift = Yv12RotationShift(d, in[i].width, in[i].height);
-    iplRotate(inHeaders[i], outHeaders[i], -d, shift.x, shift.y, interpolation);
-  }
+  // Planar buffers turn by -degrees in buffer coordinates.
+  TurnPlanes(inHeaders, outHeaders, in, out, planeCount, 1, -d, interpolation,
+             Yv12RotationShift, d);
   return 1;
 }
 
 }  // namespace pelorin
 
+namespace {
+
+// The bytes of a right-angle turn's buffer that no turned pixel covers, made
+// black: RGB and mask row padding; the chroma area of a planar buffer whose
+// odd sides leave gaps between its chroma planes or that has no chroma rows
+// or columns to turn.
+void BlackenUncovered(uint8_t* buffer, int32_t format, int32_t width, int32_t height,
+                      int64_t pitch, int32_t size) {
+  if (format == SurfaceFormatYv12) {
+    const size_t luma = static_cast<size_t>(width) * static_cast<size_t>(height);
+    if (((width | height) & 1) != 0 || width < 2 || height < 2) {
+      std::memset(buffer + luma, 128, static_cast<size_t>(size) - luma);
+    }
+    return;
+  }
+  const int64_t rowBytes = SurfaceRowBytes(format, width);
+  if (pitch == rowBytes) return;
+  for (int32_t y = 0; y < height; ++y) {
+    std::memset(buffer + y * pitch + rowBytes, 0, static_cast<size_t>(pitch - rowBytes));
+  }
+}
+
+// A new buffer for the turned picture. A right angle covers every pixel, so
+// only what it leaves uncovered is made black first; any other angle gets a
+// black canvas whose corners stay black.
+uint8_t* NewTurnBuffer(int32_t format, int32_t width, int32_t height, int64_t pitch,
+                       bool rightAngle, int32_t* size) {
+  if (!rightAngle) return NewBlackBuffer(format, width, height, pitch, size);
+  *size = 0;
+  int32_t bytes = 0;
+  if (CheckedBufferSize(format, width, height, pitch, &bytes) < 0) return nullptr;
+  auto* buffer = new (std::nothrow) uint8_t[static_cast<size_t>(bytes)];
+  if (buffer == nullptr) return nullptr;
+  BlackenUncovered(buffer, format, width, height, pitch, bytes);
+  *size = bytes;
+  return buffer;
+}
+
+}  // namespace
+
 using pelorin::Reduced;
+
 
 int32_t CPelorinBuffer::DoRotate(int32_t degrees) {
   uint8_t* old = Buffer();
@@ -198,7 +321,7 @@ int32_t CPelorinBuffer::DoRotate(int32_t degrees) {
   const int32_t d = Reduced(degrees);
   if (d == 0) return kPelorinOk;
   const int32_t format = desc_.format;
-  if (format < SurfaceFormatRgb24 || format > SurfaceFormatYv12) return kPelorinNotSupported;
+  if (!pelorin::SupportsRotation(format)) return kPelorinNotSupported;
   const int32_t w = desc_.width, h = desc_.height;
   int32_t nw = w, nh = h;
   if (d == 90 || d == 270) {
@@ -209,9 +332,7 @@ int32_t CPelorinBuffer::DoRotate(int32_t degrees) {
   }
   const int64_t pitch = NaturalPitch(format, nw);
   int32_t size = 0;
-  // Black first: corners outside a turned picture stay black, and row
-  // padding never carries stale heap bytes.
-  uint8_t* fresh = NewBlackBuffer(format, nw, nh, pitch, &size);
+  uint8_t* fresh = NewTurnBuffer(format, nw, nh, pitch, pelorin::IsRightAngle(d), &size);
   if (fresh == nullptr) {
     int32_t checked = 0;
     int32_t status = CheckedBufferSize(format, nw, nh, pitch, &checked);
@@ -249,11 +370,14 @@ int32_t CPelorinBuffer::DoRotate(int32_t degrees) {
     }
   }
   InstallBuffer(fresh, size);
-  if (d == 90 || d == 270) {
+  if (pelorin::IsRightAngle(d)) {
     // The content rectangle follows the picture's clockwise turn.
     const RECT r = desc_.contentRect;
-    desc_.contentRect = d == 90 ? RECT{h - r.bottom, r.left, h - r.top, r.right}
-                                : RECT{r.top, w - r.right, r.bottom, w - r.left};
+    switch (d) {
+      case 90: desc_.contentRect = RECT{h - r.bottom, r.left, h - r.top, r.right}; break;
+      case 180: desc_.contentRect = RECT{w - r.right, h - r.bottom, w - r.left, h - r.top}; break;
+      default: desc_.contentRect = RECT{r.top, w - r.right, r.bottom, w - r.left}; break;
+    }
   }
   desc_.width = nw;
   desc_.height = nh;

@@ -1,6 +1,9 @@
 // Rotation glue: the surface's own buffers described to the image kit and
-// turned by it. Each routine returns 1 when the kit turned the pixels, 0 for
-// a null buffer or a header the kit refused (the destination untouched).
+// turned by it; at right angles onto a destination of the turned sides the
+// pixel library's transposes and mirrors move the pixels instead, to the
+// places the kit's relation gives. Each routine returns 1 when the pixels
+// were turned, 0 for a null buffer or a header the kit refused (the
+// destination untouched).
 #pragma once
 
 #include <cstdint>

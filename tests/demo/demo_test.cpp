@@ -150,6 +150,18 @@ TEST(Demo, MainJobWritesTheLetterboxTheTurnsAndTheComposition) {
   for (auto [x, y] : {std::pair{b.left + 1, b.top + 1}, {b.right - 2, b.bottom - 2}}) {
     EXPECT_LE(MaxDifference(composed.At(x, y), letterbox.At(x, y)), 3) << x << "," << y;
   }
+  // What the mask hides never tints the picture: a blue outside, say, comes
+  // back through the 4:2:0 chroma of the blocks along the disc's edge. Blue
+  // over green (B - G) depends on chroma alone, and the blend mixes the
+  // disc's chroma with the picture's, so no pixel may rise above both.
+  auto blueOverGreen = [](const uint8_t* bgr) { return int{bgr[0]} - int{bgr[1]}; };
+  const int discBlueOverGreen = blueOverGreen(inside);
+  for (int32_t y = b.top; y < b.bottom; ++y) {
+    for (int32_t x = b.left; x < b.right; ++x) {
+      const int bound = std::max(blueOverGreen(letterbox.At(x, y)), discBlueOverGreen);
+      ASSERT_LE(blueOverGreen(composed.At(x, y)), bound + 8) << x << "," << y;
+    }
+  }
   // The frame: its black inside matches the key and leaves the target;
   // its border is drawn three quarters opaque in a bright luma.
   const RECT& r = demo::kRingDest;

@@ -12,6 +12,7 @@
 #include "support/guarded_buffer.h"
 #include "surface/surface_rotate.h"
 #include "../surface_fixtures.h"
+#include "../surfconv/surfconv_fixtures.h"
 
 namespace {
 
@@ -82,49 +83,55 @@ std::vector<Plane> PlanesOf(int32_t format, int32_t w, int32_t h, int32_t pitch)
 TEST(Rotate, RightAnglesMoveEveryPixelExactly) {
   struct Case {
     int32_t format, w, h, topDown;
-  } cases[] = {{SurfaceFormatRgb24, 7, 5, 0}, {SurfaceFormatRgb32, 6, 4, 1},
-               {SurfaceFormatGray8, 9, 4, 1}, {SurfaceFormatYv12, 10, 6, 1},
-               {SurfaceFormatYv12, 7, 5, 1}};
-  for (const Case& c : cases) {
-    for (int32_t degrees : {90, 180, 270, -90, 450}) {
-      SCOPED_TRACE(testing::Message() << "format " << c.format << " " << c.w << "x" << c.h
-                                      << " by " << degrees);
-      PelorinDesc d = Desc(c.format, c.w, c.h, -1, c.topDown);
-      CPelorinBuffer* s = MakeSurface(d);
-      FillRandom(s, c.w * 31 + degrees);
-      std::vector<uint8_t> old = Bytes(s);
-      int32_t bpp = c.format == SurfaceFormatYv12 ? 1 : surface_test::BytesPerPixelOf(c.format);
-      ASSERT_EQ(kPelorinOk, s->Rotate(degrees));
-      int32_t r = ((degrees % 360) + 360) % 360;
-      int32_t nw = r == 180 ? c.w : c.h, nh = r == 180 ? c.h : c.w;
-      PelorinDesc after = DescOf(s);
-      ASSERT_EQ(nw, after.width);
-      ASSERT_EQ(nh, after.height);
-      int32_t wantPitch = c.format == SurfaceFormatYv12 ? nw : (nw * bpp + 3) / 4 * 4;
-      ASSERT_EQ(wantPitch, after.pitch);
-      // RGB and mask buffers turn counter-clockwise in buffer rows, planar
-      // ones clockwise.
-      int turn = c.format == SurfaceFormatYv12 ? -r : r;
-      std::vector<Plane> from = PlanesOf(c.format, c.w, c.h, d.pitch);
-      std::vector<Plane> to = PlanesOf(c.format, nw, nh, after.pitch);
-      std::vector<uint8_t> want(static_cast<size_t>(s->BufferSize()), 0);
-      if (c.format == SurfaceFormatYv12) {
-        // Bytes between and past the chroma planes of odd sides stay black.
-        std::fill(want.begin() + nw * nh, want.end(), 128);
-      }
-      for (size_t p = 0; p < to.size(); ++p) {
-        for (int32_t y = 0; y < to[p].h; ++y) {
-          for (int32_t x = 0; x < to[p].w; ++x) {
-            int32_t sx, sy;
-            SourceOf(turn, from[p].w, from[p].h, x, y, &sx, &sy);
-            std::memcpy(&want[to[p].offset + y * to[p].pitch + x * bpp],
-                        &old[from[p].offset + sy * from[p].pitch + sx * bpp], bpp);
+  } cases[] = {{SurfaceFormatRgb24, 7, 5, 0},   {SurfaceFormatRgb32, 6, 4, 1},
+               {SurfaceFormatGray8, 9, 4, 1},   {SurfaceFormatYv12, 10, 6, 1},
+               {SurfaceFormatYv12, 7, 5, 1},    {SurfaceFormatRgb24, 19, 17, 0},
+               {SurfaceFormatRgb32, 37, 21, 0}, {SurfaceFormatGray8, 35, 18, 1},
+               {SurfaceFormatYv12, 38, 34, 1},  {SurfaceFormatYv12, 35, 33, 1}};
+  // Sides past the SIMD blocks, turned with and without SSE2.
+  for (uint32_t word : {surfconv_test::kSse2Word, 0u}) {
+    surfconv_test::FeatureWord features(word);
+    for (const Case& c : cases) {
+      for (int32_t degrees : {90, 180, 270, -90, 450}) {
+        SCOPED_TRACE(testing::Message() << "format " << c.format << " " << c.w << "x" << c.h
+                                        << " by " << degrees << ", features " << word);
+        PelorinDesc d = Desc(c.format, c.w, c.h, -1, c.topDown);
+        CPelorinBuffer* s = MakeSurface(d);
+        FillRandom(s, c.w * 31 + degrees);
+        std::vector<uint8_t> old = Bytes(s);
+        int32_t bpp = c.format == SurfaceFormatYv12 ? 1 : surface_test::BytesPerPixelOf(c.format);
+        ASSERT_EQ(kPelorinOk, s->Rotate(degrees));
+        int32_t r = ((degrees % 360) + 360) % 360;
+        int32_t nw = r == 180 ? c.w : c.h, nh = r == 180 ? c.h : c.w;
+        PelorinDesc after = DescOf(s);
+        ASSERT_EQ(nw, after.width);
+        ASSERT_EQ(nh, after.height);
+        int32_t wantPitch = c.format == SurfaceFormatYv12 ? nw : (nw * bpp + 3) / 4 * 4;
+        ASSERT_EQ(wantPitch, after.pitch);
+        // RGB and mask buffers turn counter-clockwise in buffer rows, planar
+        // ones clockwise.
+        int turn = c.format == SurfaceFormatYv12 ? -r : r;
+        std::vector<Plane> from = PlanesOf(c.format, c.w, c.h, d.pitch);
+        std::vector<Plane> to = PlanesOf(c.format, nw, nh, after.pitch);
+        std::vector<uint8_t> want(static_cast<size_t>(s->BufferSize()), 0);
+        if (c.format == SurfaceFormatYv12) {
+          // Bytes between and past the chroma planes of odd sides stay black.
+          std::fill(want.begin() + nw * nh, want.end(), 128);
+        }
+        for (size_t p = 0; p < to.size(); ++p) {
+          for (int32_t y = 0; y < to[p].h; ++y) {
+            for (int32_t x = 0; x < to[p].w; ++x) {
+              int32_t sx, sy;
+              SourceOf(turn, from[p].w, from[p].h, x, y, &sx, &sy);
+              std::memcpy(&want[to[p].offset + y * to[p].pitch + x * bpp],
+                          &old[from[p].offset + sy * from[p].pitch + sx * bpp], bpp);
+            }
           }
         }
+        EXPECT_EQ(-1, FirstDifference(want, Bytes(s)));
+        EXPECT_EQ(0, IplLiveHeaderCount());
+        s->Release();
       }
-      EXPECT_EQ(-1, FirstDifference(want, Bytes(s)));
-      EXPECT_EQ(0, IplLiveHeaderCount());
-      s->Release();
     }
   }
 }
@@ -191,21 +198,28 @@ TEST(Rotate, OtherAnglesGrowTheCanvasAndKeepBlackCorners) {
   }
 }
 
-TEST(Rotate, ContentRectFollowsQuarterTurns) {
+TEST(Rotate, ContentRectFollowsRightAngleTurns) {
+  // Turned clockwise as displayed: 90 gives (H - b, l, H - t, r), 270 gives
+  // (t, W - r, b, W - l), 180 gives (W - r, H - b, W - l, H - t).
   struct Case {
-    int32_t degrees;
-    RECT want;
-  } cases[] = {{90, {2, 1, 4, 5}}, {270, {2, 3, 4, 7}}, {180, {1, 2, 5, 4}}};
+    int32_t degrees, w, h;
+    RECT content, want;
+  } cases[] = {{90, 8, 6, {1, 2, 5, 4}, {2, 1, 4, 5}},
+               {270, 8, 6, {1, 2, 5, 4}, {2, 3, 4, 7}},
+               {180, 8, 6, {1, 2, 5, 4}, {3, 2, 7, 4}},
+               {180, 6, 4, {1, 1, 4, 3}, {2, 1, 5, 3}},
+               {-180, 6, 4, {0, 0, 6, 4}, {0, 0, 6, 4}}};
   for (const Case& c : cases) {
-    PelorinDesc d = Desc(SurfaceFormatRgb24, 8, 6);
-    d.contentRect = RECT{1, 2, 5, 4};
+    SCOPED_TRACE(testing::Message() << c.degrees << " on " << c.w << "x" << c.h);
+    PelorinDesc d = Desc(SurfaceFormatRgb24, c.w, c.h);
+    d.contentRect = c.content;
     CPelorinBuffer* s = MakeSurface(d);
     ASSERT_EQ(kPelorinOk, s->Rotate(c.degrees));
     RECT r = DescOf(s).contentRect;
-    EXPECT_EQ(c.want.left, r.left) << c.degrees;
-    EXPECT_EQ(c.want.top, r.top) << c.degrees;
-    EXPECT_EQ(c.want.right, r.right) << c.degrees;
-    EXPECT_EQ(c.want.bottom, r.bottom) << c.degrees;
+    EXPECT_EQ(c.want.left, r.left);
+    EXPECT_EQ(c.want.top, r.top);
+    EXPECT_EQ(c.want.right, r.right);
+    EXPECT_EQ(c.want.bottom, r.bottom);
     s->Release();
   }
 }
@@ -302,6 +316,13 @@ TEST(RotationGlue, NullBuffersAndRefusedHeadersLeaveTheDestination) {
   // Bit counts without a header.
   EXPECT_EQ(0, pelorin::RotateRgbIpl(dst, 2, 2, 8, 16, src, 2, 2, 8, 16, 90));
   for (uint8_t b : dst) EXPECT_EQ(0, b);
+  // Headers the kit makes but does not turn between: other channel counts,
+  // and one bit a pixel.
+  uint8_t wide[32] = {}, bits[32];
+  std::memset(bits, 0x5A, sizeof bits);
+  EXPECT_EQ(1, pelorin::RotateRgbIpl(wide, 2, 2, 16, 32, bits, 2, 2, 6, 24, 90));
+  EXPECT_EQ(1, pelorin::RotateRgbIpl(wide, 8, 2, 4, 1, bits, 2, 8, 4, 1, 270));
+  for (uint8_t b : wide) EXPECT_EQ(0, b);
   EXPECT_EQ(nullptr, pelorin::CreateIplHeaderForBits(4, 4, 12));
   EXPECT_EQ(0, IplLiveHeaderCount());
 }
@@ -359,6 +380,78 @@ TEST(ImageKit, RotationMeetsItsRelationAndKeepsUncoveredPixels) {
   EXPECT_NE(0, ReleaseImageHeader(square.header));
   EXPECT_EQ(nullptr, iplCreateImageHeader(1, 0, 8, "GRAY", "GRAY", 0, 0, 4, 0, 4, nullptr,
                                           nullptr, nullptr, nullptr));
+}
+
+}  // namespace
+
+namespace {
+
+// The kit's nearest-neighbour turn against a model that maps every
+// destination pixel exactly: (x, y) reads the source pixel nearest to
+// (c u - s v, s u + c v), u = x - xShift, v = y - yShift, t = angle with the
+// kit's pi. Where the exact position lies within 1e-6 of a half-pixel
+// boundary either neighbour (or, at the border, no pixel) is right.
+TEST(ImageKit, EveryTurnedPixelIsTheNearestToItsExactInverseMap) {
+  struct Case {
+    int32_t channels, w, h;
+    double angle, xShift, yShift;
+    int32_t dw, dh;
+  } cases[] = {
+      {4, 61, 47, 30, 0, 61 * std::sin(30 * 3.14159 / 180), 78, 72},
+      {3, 61, 47, 150, 20.25, 70.5, 80, 76},
+      {4, 53, 29, 210, 70.1, 40.9, 74, 60},
+      {1, 16, 15, 330, -7.5, 8.0, 24, 24},
+      {1, 15, 16, 45, 11.3, -3.7, 28, 26},
+      {3, 40, 33, 1, 0, 0.7, 42, 36},
+      {4, 40, 33, 89.5, 0.2, 39.9, 36, 42},
+      {1, 16, 15, -97, 14.0, 3.0, 24, 24},
+      {4, 31, 17, 0, 2.5, 1.5, 36, 20},  // ties on every pixel
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.channels << " channels, " << c.w << "x" << c.h
+                                    << " by " << c.angle);
+    const int32_t px = c.channels;
+    KitImage src(c.w, c.h, px, 0), dst(c.dw, c.dh, px, 0);
+    // Every source pixel unique: one-byte sources are at most 255 pixels of
+    // values 1-255, others carry their column and row; the canvas is 0.
+    for (int32_t y = 0; y < c.h; ++y) {
+      for (int32_t x = 0; x < c.w; ++x) {
+        uint8_t* p = &src.pixels[(size_t(y) * c.w + x) * px];
+        p[0] = static_cast<uint8_t>(px == 1 ? y * c.w + x + 1 : x + 1);
+        for (int32_t k = 1; k < px; ++k) p[k] = static_cast<uint8_t>(y + 1 + 50 * (k - 1));
+      }
+    }
+    iplRotate(src.header, dst.header, c.angle, c.xShift, c.yShift, IPL_INTER_NN);
+    const long double t = c.angle * 3.14159L / 180, cs = cosl(t), sn = sinl(t);
+    const std::vector<uint8_t> canvas(px, 0);
+    int ambiguous = 0;
+    for (int32_t y = 0; y < c.dh; ++y) {
+      for (int32_t x = 0; x < c.dw; ++x) {
+        const long double u = x - static_cast<long double>(c.xShift);
+        const long double v = y - static_cast<long double>(c.yShift);
+        const long double sx = cs * u - sn * v, sy = sn * u + cs * v;
+        const uint8_t* got = &dst.pixels[(size_t(y) * c.dw + x) * px];
+        bool matched = false;
+        for (long double ex : {-1e-6L, 1e-6L}) {
+          for (long double ey : {-1e-6L, 1e-6L}) {
+            const auto ix = static_cast<int64_t>(floorl(sx + 0.5L + ex));
+            const auto iy = static_cast<int64_t>(floorl(sy + 0.5L + ey));
+            const bool inside = ix >= 0 && iy >= 0 && ix < c.w && iy < c.h;
+            const uint8_t* want =
+                inside ? &src.pixels[(size_t(iy) * c.w + size_t(ix)) * px] : canvas.data();
+            matched = matched || std::memcmp(got, want, px) == 0;
+          }
+        }
+        const bool tie = floorl(sx + 0.5L - 1e-6L) != floorl(sx + 0.5L + 1e-6L) ||
+                         floorl(sy + 0.5L - 1e-6L) != floorl(sy + 0.5L + 1e-6L);
+        ambiguous += tie;
+        ASSERT_TRUE(matched) << "pixel " << x << "," << y << (tie ? " (near a tie)" : "");
+      }
+    }
+    if (c.angle == 0) {
+      EXPECT_EQ(ambiguous, c.dw * c.dh);
+    }
+  }
 }
 
 }  // namespace
