@@ -1,5 +1,5 @@
-// RGB pixel layouts and the RGB-to-YUV integer arithmetic, shared by the
-// converters from and to RGB. Internal linkage throughout, as every file
+// The RGB pixel packers of every converter and the RGB-to-YUV integer
+// arithmetic. Internal linkage throughout, as every file
 // built for another instruction set needs its own copy.
 #pragma once
 
