@@ -45,6 +45,12 @@ std::vector<uint8_t> RunSingle(SinglePlane fn, const std::vector<uint8_t>& src, 
   return dst;
 }
 
+// A deinterlacing member from planar 4:2:0 put together here.
+template <class Writer, class Kernel>
+void DeinterlacedFromPlanar(PELORIN_YUV420_PARAMS) {
+  WalkRowPairs<Deinterlaced>(PlanarFrame(PELORIN_YUV420_ARGS), Writer{}, Kernel{});
+}
+
 TEST(ConverterHeaders, WalkersAndKernelsFromOneUnitAreTheMembers) {
   InitPixelFunctions();
   test::Random random(5);
@@ -59,19 +65,9 @@ TEST(ConverterHeaders, WalkersAndKernelsFromOneUnitAreTheMembers) {
            int32_t(kWidth / 2), kWidth, kHeight);
     return dst;
   };
-  EXPECT_EQ(planar(
-                [](PELORIN_YUV420_PARAMS) {
-                  WalkRowPairs<Deinterlaced>(PlanarFrame(PELORIN_YUV420_ARGS), Yuy2Writer{},
-                                             PackedGroupSse2{});
-                },
-                2),
+  EXPECT_EQ(planar(DeinterlacedFromPlanar<Yuy2Writer, PackedGroupSse2>, 2),
             planar(ConvertYuv420ToYuy2DeinterlaceSse2, 2));
-  EXPECT_EQ(planar(
-                [](PELORIN_YUV420_PARAMS) {
-                  WalkRowPairs<Deinterlaced>(PlanarFrame(PELORIN_YUV420_ARGS), Rgb32LumaWriter{},
-                                             RgbGroupSse2{});
-                },
-                4),
+  EXPECT_EQ(planar(DeinterlacedFromPlanar<Rgb32LumaWriter, RgbGroupSse2>, 4),
             planar(ConvertYuv420ToRgb32LumaDeinterlaceSse2, 4));
 
   // From packed 4:2:2 and from RGB.
