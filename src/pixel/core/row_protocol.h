@@ -108,19 +108,48 @@ struct Progressive {
   static void View(const RowWalk& rows, uint32_t /*used*/, uint32_t r, Fn&& fn) {
     fn(SourceRow{RowAt(rows, r)});
   }
+  // Rows r and r + 1 of a row pair at once.
+  template <class Fn>
+  static void ViewPair(const RowWalk& rows, uint32_t /*used*/, uint32_t r, Fn&& fn) {
+    fn(SourceRow{RowAt(rows, r)}, SourceRow{RowAt(rows, r + 1)});
+  }
 };
 
 // The first and last used rows pass as they are, so a frame too short for
 // the filter (one or two rows, or one row pair) converts unblended and no
 // row outside the image is ever read.
 struct Deinterlaced {
+  static bool Passes(uint32_t used, uint32_t r) { return r == 0 || r + 1 >= used; }
+  static BlendedRows Blend(const RowWalk& rows, const uint8_t* row) {
+    return {row - rows.step, row, row + rows.step};
+  }
+
   template <class Fn>
   static void View(const RowWalk& rows, uint32_t used, uint32_t r, Fn&& fn) {
     const uint8_t* row = RowAt(rows, r);
-    if (r == 0 || r + 1 >= used) {
+    if (Passes(used, r)) {
       fn(SourceRow{row});
     } else {
-      fn(BlendedRows{row - rows.step, row, row + rows.step});
+      fn(Blend(rows, row));
+    }
+  }
+
+  // Rows r and r + 1 of a row pair at once, by the same rule: a frame's
+  // pairs take one of four pairings (both unfiltered, first, inner, last),
+  // so a walk instantiates its kernel four times, not once per tap mix.
+  template <class Fn>
+  static void ViewPair(const RowWalk& rows, uint32_t used, uint32_t r, Fn&& fn) {
+    const uint8_t* upper = RowAt(rows, r);
+    const uint8_t* lower = upper + rows.step;
+    const bool upperPasses = Passes(used, r), lowerPasses = Passes(used, r + 1);
+    if (upperPasses && lowerPasses) {
+      fn(SourceRow{upper}, SourceRow{lower});
+    } else if (upperPasses) {
+      fn(SourceRow{upper}, Blend(rows, lower));
+    } else if (lowerPasses) {
+      fn(Blend(rows, upper), SourceRow{lower});
+    } else {
+      fn(Blend(rows, upper), Blend(rows, lower));
     }
   }
 };
@@ -193,11 +222,9 @@ inline void EachRowPair(uint8_t* dstY, uint8_t* dstU, uint8_t* dstV, int32_t dst
     const ptrdiff_t chromaOffset = static_cast<ptrdiff_t>(k) * dstStrideUV;
     const Yuv420Rows out{dstY + lumaOffset, dstY + lumaOffset + dstStrideY, dstU + chromaOffset,
                          dstV + chromaOffset};
-    Filter::View(rows, used, 2 * k, [&](const auto& upper) {
-      Filter::View(rows, used, 2 * k + 1, [&](const auto& lower) {
-        using Set = RowPairToPlanes<std::decay_t<decltype(upper)>, std::decay_t<decltype(lower)>>;
-        ConvertRow(kernel, writer, Set{out, upper, lower}, pairs);
-      });
+    Filter::ViewPair(rows, used, 2 * k, [&](const auto& upper, const auto& lower) {
+      using Set = RowPairToPlanes<std::decay_t<decltype(upper)>, std::decay_t<decltype(lower)>>;
+      ConvertRow(kernel, writer, Set{out, upper, lower}, pairs);
     });
   }
 }

@@ -190,26 +190,24 @@ using Rgb32LumaWriter = RgbWriter<Rgb32Pixels, LumaFourthByte>;
 using Rgb32LumaKeyWriter = RgbWriter<Rgb32Pixels, LumaKeyFourthByte>;
 
 // ---------------------------------------------------------------------------
-// Chroma of row pair j: unfiltered when progressive; when deinterlacing,
-// blended across row pairs, the edge pairs by the writer's rule. With fewer
-// than two row pairs there is nothing to blend across.
-
-template <class Filter, class Edges, class Fn>
+// Chroma of row pair j, known from the pairing of its luma taps: both rows
+// unfiltered (progressive, or fewer than two row pairs to blend across)
+// take chroma row j as it is; when deinterlacing, the first and last row
+// pairs take the writer's edge chroma and the inner ones chroma blended
+// across row pairs.
+template <class Edges, class Luma0, class Luma1, class Fn>
 inline void ChromaView(const PlanarFrame& f, uint32_t j, Fn&& fn) {
-  if constexpr (std::is_same_v<Filter, Progressive>) {
+  constexpr bool kUpperPasses = std::is_same_v<Luma0, SourceRow>;
+  constexpr bool kLowerPasses = std::is_same_v<Luma1, SourceRow>;
+  if constexpr (kUpperPasses && kLowerPasses) {
     fn(SourceRow{f.URow(j)}, SourceRow{f.VRow(j)});
+  } else if constexpr (kUpperPasses) {
+    fn(Edges::First(f.URow(0), f.URow(1)), Edges::First(f.VRow(0), f.VRow(1)));
+  } else if constexpr (kLowerPasses) {
+    fn(Edges::Last(f.URow(j - 1), f.URow(j)), Edges::Last(f.VRow(j - 1), f.VRow(j)));
   } else {
-    const uint32_t last = f.rowPairs - 1;
-    if (f.rowPairs < 2) {
-      fn(SourceRow{f.URow(j)}, SourceRow{f.VRow(j)});
-    } else if (j == 0) {
-      fn(Edges::First(f.URow(0), f.URow(1)), Edges::First(f.VRow(0), f.VRow(1)));
-    } else if (j == last) {
-      fn(Edges::Last(f.URow(last - 1), f.URow(last)), Edges::Last(f.VRow(last - 1), f.VRow(last)));
-    } else {
-      fn(BlendedRows{f.URow(j - 1), f.URow(j), f.URow(j + 1)},
-         BlendedRows{f.VRow(j - 1), f.VRow(j), f.VRow(j + 1)});
-    }
+    fn(BlendedRows{f.URow(j - 1), f.URow(j), f.URow(j + 1)},
+       BlendedRows{f.VRow(j - 1), f.VRow(j), f.VRow(j + 1)});
   }
 }
 
@@ -223,13 +221,12 @@ inline void WalkRowPairs(const PlanarFrame& f, const Writer& writer, const Kerne
   for (uint32_t j = 0; j < f.rowPairs; ++j) {
     uint8_t* dst0 = f.DstRow(2 * j);
     uint8_t* dst1 = f.DstRow(2 * j + 1);
-    Filter::View(f.luma, used, 2 * j, [&](const auto& luma0) {
-      Filter::View(f.luma, used, 2 * j + 1, [&](const auto& luma1) {
-        ChromaView<Filter, Edges>(f, j, [&](const auto& u, const auto& v) {
-          using Set = RowPair<std::decay_t<decltype(luma0)>, std::decay_t<decltype(luma1)>,
-                              std::decay_t<decltype(u)>>;
-          ConvertRow(kernel, writer, Set{dst0, dst1, luma0, luma1, u, v}, f.pairs);
-        });
+    Filter::ViewPair(f.luma, used, 2 * j, [&](const auto& luma0, const auto& luma1) {
+      using Luma0 = std::decay_t<decltype(luma0)>;
+      using Luma1 = std::decay_t<decltype(luma1)>;
+      ChromaView<Edges, Luma0, Luma1>(f, j, [&](const auto& u, const auto& v) {
+        using Set = RowPair<Luma0, Luma1, std::decay_t<decltype(u)>>;
+        ConvertRow(kernel, writer, Set{dst0, dst1, luma0, luma1, u, v}, f.pairs);
       });
     });
   }
