@@ -98,8 +98,8 @@ inline void StoreBgrx(uint8_t* out, const GroupBgr& c, __m128i fourth) {
 // register, the top four bytes zero.
 inline __m128i SqueezeToTwelve(__m128i pixels) {
   // In each half: the low pixel stays, the high one moves down one byte.
-  const __m128i low = _mm_srli_epi64(_mm_slli_epi64(pixels, 32), 32);
-  const __m128i high = _mm_slli_epi64(_mm_srli_epi64(pixels, 32), 24);
+  const __m128i low = _mm_and_si128(pixels, _mm_set_epi32(0, -1, 0, -1));
+  const __m128i high = _mm_srli_epi64(_mm_and_si128(pixels, _mm_set_epi32(-1, 0, -1, 0)), 8);
   const __m128i sixes = _mm_or_si128(low, high);
   return _mm_or_si128(_mm_move_epi64(sixes), _mm_slli_si128(_mm_srli_si128(sixes, 8), 6));
 }
