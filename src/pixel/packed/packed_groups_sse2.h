@@ -63,25 +63,25 @@ struct Yuv420GroupsSse2 {
   template <class Writer, class Upper, class Lower>
   size_t operator()(const Writer&, const RowPairToPlanes<Upper, Lower>& rows, size_t pairs) const {
     using W = WordLanes<Lanes>;
-    const Yuv420Rows& out = rows.out;
-    const Upper& upper = rows.upper;
-    const Lower& lower = rows.lower;
+    // Copies: the stores below may alias any byte, the row set included.
+    const Yuv420Rows out = rows.out;
+    const Upper upper = rows.upper;
+    const Lower lower = rows.lower;
     const __m128i low = LoadConst(LowByteMaskSse2), zero = _mm_setzero_si128();
     return EachGroup<8>(pairs, [&](size_t k) {
-      const size_t g = k / 8;
-      const size_t at = 32 * g;
+      const size_t at = 4 * k;
       PrefetchRow(upper, at + 32);
       PrefetchRow(lower, at + 32);
       __m128i a0 = LoadRow16(upper, at), a1 = LoadRow16(upper, at + 16);
       __m128i b0 = LoadRow16(lower, at), b1 = LoadRow16(lower, at + 16);
-      StoreU16(out.yUpper + 16 * g, _mm_packus_epi16(W::Luma(a0), W::Luma(a1)));
-      StoreU16(out.yLower + 16 * g, _mm_packus_epi16(W::Luma(b0), W::Luma(b1)));
+      StoreU16(out.yUpper + 2 * k, _mm_packus_epi16(W::Luma(a0), W::Luma(a1)));
+      StoreU16(out.yLower + 2 * k, _mm_packus_epi16(W::Luma(b0), W::Luma(b1)));
       // U0 V0 U1 V1 ... U7 V7
       __m128i chroma =
           _mm_packus_epi16(W::Chroma(_mm_avg_epu8(a0, b0)), W::Chroma(_mm_avg_epu8(a1, b1)));
-      _mm_storel_epi64(reinterpret_cast<__m128i*>(out.u + 8 * g),
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(out.u + k),
                        _mm_packus_epi16(_mm_and_si128(chroma, low), zero));
-      _mm_storel_epi64(reinterpret_cast<__m128i*>(out.v + 8 * g),
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(out.v + k),
                        _mm_packus_epi16(_mm_srli_epi16(chroma, 8), zero));
     });
   }
