@@ -2,30 +2,36 @@
 // rows a deinterlacing filter blends, and how an accelerated member shares a
 // row with the portable code.
 //
-// A frame is walked row by row or row pair by row pair (pixel/core walks
-// below; the planar 4:2:0 source walks in pixel/planar). For each row, or
-// row pair, the walker builds a row set: the destination row(s) and one tap
-// per source row (SourceRow, BlendedRows, ...), a tap yielding the source
-// bytes after the row filter, so nothing downstream knows whether the frame
-// is interlaced. It then calls ConvertRow:
+// A walker (EachRow and EachRowPair below for one source plane; WalkRowPairs
+// and WalkRows of pixel/planar for planar 4:2:0) visits each row, or row
+// pair, and builds a row set: the destination row(s) and one tap per source
+// row, a tap yielding the source bytes after the row filter. The filter
+// (Progressive or Deinterlaced) picks the taps: View for one row, ViewPair
+// for both rows of a pair; deinterlacing passes the frame's first and last
+// used rows as SourceRow and blends every inner row (BlendedRows). The
+// walker then calls ConvertRow:
 //
 //   size_t done = kernel(writer, rows, pairs);   // the group kernel
 //   for (k = done; k < pairs; ++k) rows.Leftover(writer, k);
 //
 // A group kernel receives the writer (the portable per-pair code, whose
-// type names the destination), the row set and the count of pixel pairs in
-// the row; it converts whole groups from pair 0 on and returns how many
-// pairs it converted (EachGroup gives `pairs & ~(group - 1)`, libyuv's
-// `width & ~mask`). It may return 0 for a row set it leaves to the portable
-// code (an overload on the row set's tap types). The writer finishes the
-// row one pair at a time, so a kernel never handles a partial group and
-// the leftover arithmetic is the portable member's by construction.
-// Deinterlacing rows reach a kernel only as taps: a kernel overloads its
-// loads on SourceRow, BlendedRows, AveragedRows and EdgeRow. Row pairs reach
-// it as one row set holding both rows and their shared chroma.
+// type names the destination), the row set (so a row pair's two rows and
+// their shared chroma arrive together) and the count of pixel pairs in the
+// row. It converts whole groups from pair 0 on and returns how many pairs
+// it converted: EachGroup<N>(pairs, body) runs the body for every whole
+// group and returns pairs / N * N, libyuv's `width & ~mask`. A kernel
+// overloads on the row set's tap types to load SourceRow, BlendedRows,
+// AveragedRows or EdgeRow groups, and may return 0 for a row set it leaves
+// to the portable code. The writer finishes the row one pair at a time, so
+// a kernel never sees a partial group and the leftover pairs are the
+// portable member's by construction.
 //
-// A portable member is the same walk with NoGroups. Internal linkage
-// throughout: every instruction set's file gets its own copy.
+// A new accelerated member is therefore a kernel struct with
+//   template <class Writer, class RowSet>
+//   size_t operator()(const Writer&, const RowSet&, size_t pairs) const;
+// handed to its family's walker; a portable member passes NoGroups.
+// Internal linkage throughout: every instruction set's file gets its own
+// copy.
 #pragma once
 
 #include <cstddef>

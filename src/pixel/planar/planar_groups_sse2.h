@@ -100,21 +100,21 @@ inline void StorePackedRow(uint8_t* out, __m128i luma0, __m128i luma1, __m128i c
 }
 
 struct PackedGroupSse2 {
-  static constexpr size_t kPairs = 16;
+  static constexpr size_t kGroupPairs = 16;
 
   template <class Writer, class Luma0, class Luma1, class Chroma>
   size_t operator()(const Writer&, const RowPair<Luma0, Luma1, Chroma>& rows,
                     size_t pairs) const {
-    return EachGroup<kPairs>(pairs, [&](size_t k) { Group<PackedOrder<Writer>>(rows, k); });
+    return EachGroup<kGroupPairs>(pairs, [&](size_t k) { Group<PackedOrder<Writer>>(rows, k); });
   }
 
  private:
   template <class Order, class Rows>
   static void Group(const Rows& rows, size_t k) {
-    PrefetchTap(rows.u, k + kPairs);
-    PrefetchTap(rows.v, k + kPairs);
-    PrefetchTap(rows.luma0, 2 * (k + kPairs));
-    PrefetchTap(rows.luma1, 2 * (k + kPairs));
+    PrefetchTap(rows.u, k + kGroupPairs);
+    PrefetchTap(rows.v, k + kGroupPairs);
+    PrefetchTap(rows.luma0, 2 * (k + kGroupPairs));
+    PrefetchTap(rows.luma1, 2 * (k + kGroupPairs));
     const __m128i u = TapBytes<Width::k16>(rows.u, k);
     const __m128i v = TapBytes<Width::k16>(rows.v, k);
     const __m128i first = Order::kUFirst ? u : v;
