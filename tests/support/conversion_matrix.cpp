@@ -15,12 +15,17 @@ const MatrixLayout kLayouts[] = {
     {0, true, true, true},     // walked backwards, the first byte against the guard page
     {5, false, true, false},   // canaries between unaligned rows
     {3, true, false, true},
+    // Every row's last byte, then its first, against a guard page: a read
+    // into a row's padding faults.
+    {0, false, false, false, RowFence::EveryRow},
+    {0, true, true, true, RowFence::EveryRow},
 };
 
 std::string Describe(const ConversionMember& m, uint32_t width, int32_t height,
                      const MatrixLayout& layout) {
   return std::string(m.name) + " width " + std::to_string(width) + " height " +
          std::to_string(height) + " padding " + std::to_string(layout.padding) +
+         (layout.fence == RowFence::EveryRow ? " every row fenced" : "") +
          (layout.reverseSource ? " source stride < 0" : "") +
          (layout.reverseDestination ? " destination stride < 0" : "");
 }
@@ -43,7 +48,7 @@ std::string Describe(const ConversionMember& m, uint32_t width, int32_t height,
   const GuardSide side = layout.guardBefore ? GuardSide::Before : GuardSide::After;
   const bool planar = m.to == Format::Yuv420;
 
-  FencedImage src(width * PixelBytes(m.from), rows, layout.padding, side);
+  FencedImage src(width * PixelBytes(m.from), rows, layout.padding, side, layout.fence);
   src.FillRandom(random);
   // Rows in the order the member reads them: bottom-up for a negative height.
   Rows reading = src.Read(layout.reverseSource);
@@ -51,9 +56,9 @@ std::string Describe(const ConversionMember& m, uint32_t width, int32_t height,
   const Rows untouchedSource = src.Read(false);
 
   const bool rd = layout.reverseDestination;
-  FencedImage y(planar ? width : width * PixelBytes(m.to), rows, layout.padding, side);
-  FencedImage u(planar ? width / 2 : 0, planar ? rows / 2 : 0, layout.padding, side);
-  FencedImage v(planar ? width / 2 : 0, planar ? rows / 2 : 0, layout.padding, side);
+  FencedImage y(planar ? width : width * PixelBytes(m.to), rows, layout.padding, side, layout.fence);
+  FencedImage u(planar ? width / 2 : 0, planar ? rows / 2 : 0, layout.padding, side, layout.fence);
+  FencedImage v(planar ? width / 2 : 0, planar ? rows / 2 : 0, layout.padding, side, layout.fence);
   y.FillRandom(random);
   u.FillRandom(random);
   v.FillRandom(random);

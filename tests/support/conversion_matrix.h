@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "support/conversion_models.h"
+#include "support/fenced_image.h"
 #include "support/guarded_buffer.h"
 
 namespace pelorin::test {
@@ -32,11 +33,13 @@ inline constexpr uint32_t kMatrixWidths[] = {0,  1,  2,  3,  5,  6,  7,  8,  9, 
 inline constexpr int32_t kMatrixHeights[] = {0, 1, 2, 3, 4, 5, 9};
 
 // One run: the source and every destination plane fenced by guard pages on
-// one side, optionally with canaries between rows and negative strides.
+// one side, at the image's ends (with canaries between rows) or at every
+// row, optionally with negative strides.
 struct MatrixLayout {
   size_t padding;
   bool guardBefore;
   bool reverseSource, reverseDestination;
+  RowFence fence = RowFence::Ends;
 };
 
 // Runs one case; the result names the first byte that differs.

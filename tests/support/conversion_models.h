@@ -8,32 +8,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "support/formats.h"
 #include "support/yuv_models.h"
 
 namespace pelorin::test {
-
-enum class Format { Yuv420, Yuy2, Yvyu, Uyvy, Vyuy, Rgb32, Rgb24, Rgb565, Rgb555 };
-
-inline const char* FormatName(Format f) {
-  static const char* const kNames[] = {"Yuv420", "Yuy2",  "Yvyu",   "Uyvy",  "Vyuy",
-                                       "Rgb32",  "Rgb24", "Rgb565", "Rgb555"};
-  return kNames[static_cast<int>(f)];
-}
-
-inline bool IsPacked(Format f) { return f >= Format::Yuy2 && f <= Format::Vyuy; }
-inline bool IsRgb(Format f) { return f >= Format::Rgb32; }
-
-// Bytes per pixel of a single-plane format.
-inline size_t PixelBytes(Format f) {
-  switch (f) {
-    case Format::Rgb32:
-      return 4;
-    case Format::Rgb24:
-      return 3;
-    default:
-      return 2;
-  }
-}
 
 struct Rgb {
   int b, g, r;
@@ -128,11 +106,6 @@ inline Bgr SixBitFormulaModel(int y, int u, int v) {
   int yy = 74 * (y - 16), uu = u - 128, vv = v - 128;
   return {Clamp255((yy + 129 * uu) >> 6), Clamp255((yy - (25 * uu + 52 * vv)) >> 6),
           Clamp255((yy + 102 * vv) >> 6)};
-}
-
-inline int RoundedAverageModel(int a, int b) { return (a + b + 1) >> 1; }
-inline int FieldBlendModel(int p, int c, int n) {
-  return RoundedAverageModel(RoundedAverageModel(p, n), c);
 }
 
 using Rows = std::vector<std::vector<uint8_t>>;

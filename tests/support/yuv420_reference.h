@@ -9,40 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "support/formats.h"
 #include "support/yuv_models.h"
 
 namespace pelorin::test {
-
-enum class Yuv420Dest {
-  Yv12, I420, Yuy2, Yvyu, Uyvy, Vyuy, Rgb32, Rgb24, Rgb565, Rgb555, Rgb32Luma, Nv12,
-  Rgb32LumaKey
-};
-
-inline const char* DestName(Yuv420Dest d) {
-  static const char* const names[] = {"Yv12",   "I420",   "Yuy2",      "Yvyu", "Uyvy",
-                                      "Vyuy",   "Rgb32",  "Rgb24",     "Rgb565", "Rgb555",
-                                      "Rgb32Luma", "Nv12", "Rgb32LumaKey"};
-  return names[static_cast<int>(d)];
-}
-
-inline bool IsPlaneDest(Yuv420Dest d) {
-  return d == Yuv420Dest::Yv12 || d == Yuv420Dest::I420 || d == Yuv420Dest::Nv12;
-}
-inline bool IsPackedDest(Yuv420Dest d) {
-  return d == Yuv420Dest::Yuy2 || d == Yuv420Dest::Yvyu || d == Yuv420Dest::Uyvy ||
-         d == Yuv420Dest::Vyuy;
-}
-
-// Bytes per pixel of a block writer's destination.
-inline size_t PixelBytes(Yuv420Dest d) {
-  switch (d) {
-    case Yuv420Dest::Rgb24: return 3;
-    case Yuv420Dest::Rgb32:
-    case Yuv420Dest::Rgb32Luma:
-    case Yuv420Dest::Rgb32LumaKey: return 4;
-    default: return 2;
-  }
-}
 
 // A planar 4:2:0 frame in top-down order: |height| luma rows of width
 // bytes, |height| / 2 chroma rows of width / 2 bytes.
@@ -66,33 +36,28 @@ struct Yuv420Frame {
   uint8_t V(uint32_t j, uint32_t k) const { return v[size_t(j) * chromaWidth() + k]; }
 };
 
-inline int RefRoundedAverage(int a, int b) { return (a + b + 1) >> 1; }
-inline int RefFieldBlend(int above, int centre, int below) {
-  return (RefRoundedAverage(above, below) + centre + 1) >> 1;
-}
-
 // Packs one pixel of a block writer's destination at out.
-inline void RefStorePixel(Yuv420Dest d, uint8_t* out, int y, const Bgr& c, uint32_t threshold) {
+inline void RefStorePixel(Format d, uint8_t* out, int y, const Bgr& c, uint32_t threshold) {
   switch (d) {
-    case Yuv420Dest::Rgb24:
+    case Format::Rgb24:
       out[0] = uint8_t(c.b), out[1] = uint8_t(c.g), out[2] = uint8_t(c.r);
       break;
-    case Yuv420Dest::Rgb32:
-    case Yuv420Dest::Rgb32Luma:
-    case Yuv420Dest::Rgb32LumaKey: {
+    case Format::Rgb32:
+    case Format::Rgb32Luma:
+    case Format::Rgb32LumaKey: {
       out[0] = uint8_t(c.b), out[1] = uint8_t(c.g), out[2] = uint8_t(c.r);
       int fourth = 0;
-      if (d == Yuv420Dest::Rgb32Luma) fourth = y;
-      if (d == Yuv420Dest::Rgb32LumaKey) fourth = (threshold > 255 || uint32_t(y) > threshold) ? 255 : 0;
+      if (d == Format::Rgb32Luma) fourth = y;
+      if (d == Format::Rgb32LumaKey) fourth = (threshold > 255 || uint32_t(y) > threshold) ? 255 : 0;
       out[3] = uint8_t(fourth);
       break;
     }
-    case Yuv420Dest::Rgb565: {
+    case Format::Rgb565: {
       unsigned w = (unsigned(c.r >> 3) << 11) | (unsigned(c.g >> 2) << 5) | unsigned(c.b >> 3);
       out[0] = uint8_t(w), out[1] = uint8_t(w >> 8);
       break;
     }
-    case Yuv420Dest::Rgb555: {
+    case Format::Rgb555: {
       unsigned w = (unsigned(c.r >> 3) << 10) | (unsigned(c.g >> 3) << 5) | unsigned(c.b >> 3);
       out[0] = uint8_t(w), out[1] = uint8_t(w >> 8);
       break;
@@ -123,7 +88,7 @@ struct SimdGroups {
 // Packed and RGB writers. `height` is the signed height; rows holds
 // |height| picture rows, the model writes row i of the walk at
 // rowAt(height < 0 ? |height| - 1 - i : i).
-inline void RefBlockWriter(Yuv420Dest d, bool deinterlace, const Yuv420Frame& f, int32_t height,
+inline void RefBlockWriter(Format d, bool deinterlace, const Yuv420Frame& f, int32_t height,
                            uint32_t threshold, const RefRowAt& rowAt,
                            const RefColour& colour = TableColour, SimdGroups groups = {}) {
   const uint32_t n = f.width / 2, pairs = f.rows / 2;
@@ -135,34 +100,34 @@ inline void RefBlockWriter(Yuv420Dest d, bool deinterlace, const Yuv420Frame& f,
   };
   auto luma = [&](uint32_t i, uint32_t x) -> int {
     if (!filtered || i == 0 || i == 2 * pairs - 1) return f.Y(i, x);
-    return RefFieldBlend(f.Y(i - 1, x), f.Y(i, x), f.Y(i + 1, x));
+    return FieldBlendModel(f.Y(i - 1, x), f.Y(i, x), f.Y(i + 1, x));
   };
   auto chroma = [&](bool isU, uint32_t j, uint32_t k) -> int {
     auto c = [&](uint32_t row) -> int { return isU ? f.U(row, k) : f.V(row, k); };
     if (!filtered) return c(j);
-    bool averaged = IsPackedDest(d) || inGroup(j, k);
-    if (j == 0) return averaged ? RefRoundedAverage(c(0), c(1)) : c(0);
-    if (j == pairs - 1) return averaged ? RefRoundedAverage(c(pairs - 2), c(pairs - 1)) : c(pairs - 2);
-    return RefFieldBlend(c(j - 1), c(j), c(j + 1));
+    bool averaged = IsPacked(d) || inGroup(j, k);
+    if (j == 0) return averaged ? RoundedAverageModel(c(0), c(1)) : c(0);
+    if (j == pairs - 1) return averaged ? RoundedAverageModel(c(pairs - 2), c(pairs - 1)) : c(pairs - 2);
+    return FieldBlendModel(c(j - 1), c(j), c(j + 1));
   };
   for (uint32_t i = 0; i < 2 * pairs; ++i) {
     uint8_t* out = rowAt(height < 0 ? f.rows - 1 - i : i);
     for (uint32_t k = 0; k < n; ++k) {
       int u = chroma(true, i / 2, k), v = chroma(false, i / 2, k);
       int y0 = luma(i, 2 * k), y1 = luma(i, 2 * k + 1);
-      if (!IsPackedDest(d) && inGroup(i / 2, k)) {
+      if (!IsPacked(d) && inGroup(i / 2, k)) {
         size_t bpp = PixelBytes(d);
         RefStorePixel(d, out + 2 * k * bpp, y0, SixBitModel(y0, u, v), threshold);
         RefStorePixel(d, out + (2 * k + 1) * bpp, y1, SixBitModel(y1, u, v), threshold);
         continue;
       }
-      if (IsPackedDest(d)) {
+      if (IsPacked(d)) {
         uint8_t* p = out + 4 * size_t(k);
         uint8_t bytes[4];
         switch (d) {
-          case Yuv420Dest::Yuy2: bytes[0] = y0, bytes[1] = u, bytes[2] = y1, bytes[3] = v; break;
-          case Yuv420Dest::Yvyu: bytes[0] = y0, bytes[1] = v, bytes[2] = y1, bytes[3] = u; break;
-          case Yuv420Dest::Uyvy: bytes[0] = u, bytes[1] = y0, bytes[2] = v, bytes[3] = y1; break;
+          case Format::Yuy2: bytes[0] = y0, bytes[1] = u, bytes[2] = y1, bytes[3] = v; break;
+          case Format::Yvyu: bytes[0] = y0, bytes[1] = v, bytes[2] = y1, bytes[3] = u; break;
+          case Format::Uyvy: bytes[0] = u, bytes[1] = y0, bytes[2] = v, bytes[3] = y1; break;
           default: bytes[0] = v, bytes[1] = y0, bytes[2] = u, bytes[3] = y1; break;
         }
         for (int b = 0; b < 4; ++b) p[b] = bytes[b];
@@ -191,7 +156,7 @@ inline void RefRgb24Rows(const Yuv420Frame& f, int32_t height, uint32_t groupPai
     for (uint32_t x = 0; x < 2 * n; ++x) {
       int y = f.Y(i, x), u = f.U(j, x / 2), v = f.V(j, x / 2);
       Bgr c = x / 2 < groupedPairs ? SixBitModel(y, u, v) : TableModel(y, u, v);
-      RefStorePixel(Yuv420Dest::Rgb24, out + 3 * size_t(x), y, c, 0);
+      RefStorePixel(Format::Rgb24, out + 3 * size_t(x), y, c, 0);
     }
   }
 }
@@ -203,7 +168,7 @@ inline void RefPlane(uint8_t* dst, ptrdiff_t dstStride, uint32_t rowBytes, uint3
   for (uint32_t r = 0; r < rows; ++r) {
     for (uint32_t x = 0; x < rowBytes; ++x) {
       int c = readRow(r)[x];
-      if (blend && r > 0 && r + 1 < rows) c = RefFieldBlend(readRow(r - 1)[x], c, readRow(r + 1)[x]);
+      if (blend && r > 0 && r + 1 < rows) c = FieldBlendModel(readRow(r - 1)[x], c, readRow(r + 1)[x]);
       dst[r * dstStride + x] = uint8_t(c);
     }
   }
@@ -212,7 +177,7 @@ inline void RefPlane(uint8_t* dst, ptrdiff_t dstStride, uint32_t rowBytes, uint3
 // Yv12, I420 and Nv12 into one buffer at dst with a positive dstStride. A
 // negative height reads every plane from its last row upward. A
 // deinterlacing member blends from 4 rows up and copies below that.
-inline void RefPlaneWriter(Yuv420Dest d, bool deinterlace, const Yuv420Frame& f, int32_t height,
+inline void RefPlaneWriter(Format d, bool deinterlace, const Yuv420Frame& f, int32_t height,
                            uint8_t* dst, ptrdiff_t dstStride) {
   const uint32_t rows = f.rows, crows = f.chromaRows(), cw = f.chromaWidth();
   const bool up = height < 0, blend = deinterlace && rows >= 4;
@@ -220,13 +185,13 @@ inline void RefPlaneWriter(Yuv420Dest d, bool deinterlace, const Yuv420Frame& f,
   auto uRow = [&](uint32_t r) { return f.u.data() + size_t(up ? crows - 1 - r : r) * cw; };
   auto vRow = [&](uint32_t r) { return f.v.data() + size_t(up ? crows - 1 - r : r) * cw; };
   RefPlane(dst, dstStride, f.width, rows, lumaRow, blend);
-  if (d == Yuv420Dest::Nv12) {
+  if (d == Format::Nv12) {
     uint8_t* uv = dst + ptrdiff_t((rows + 15) / 16 * 16) * dstStride;
     for (uint32_t j = 0; j < crows; ++j) {
       for (uint32_t k = 0; k < cw; ++k) {
         auto pick = [&](auto row) -> int {
           if (!blend || j == 0 || j + 1 == crows) return row(j)[k];
-          return RefFieldBlend(row(j - 1)[k], row(j)[k], row(j + 1)[k]);
+          return FieldBlendModel(row(j - 1)[k], row(j)[k], row(j + 1)[k]);
         };
         uv[j * dstStride + 2 * k] = uint8_t(pick(uRow));
         uv[j * dstStride + 2 * k + 1] = uint8_t(pick(vRow));
@@ -236,7 +201,7 @@ inline void RefPlaneWriter(Yuv420Dest d, bool deinterlace, const Yuv420Frame& f,
   }
   const ptrdiff_t a = ptrdiff_t(rows) * dstStride;
   using ReadRow = std::function<const uint8_t*(uint32_t)>;
-  const bool vFirst = d == Yuv420Dest::Yv12;
+  const bool vFirst = d == Format::Yv12;
   ReadRow first = vFirst ? ReadRow(vRow) : ReadRow(uRow);
   ReadRow second = vFirst ? ReadRow(uRow) : ReadRow(vRow);
   RefPlane(dst + a, dstStride / 2, cw, crows, first, blend);

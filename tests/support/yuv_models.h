@@ -1,5 +1,6 @@
-// Scalar models of the two YUV-to-RGB arithmetics, written from their
-// formulas, for tests to compute expected pixels independently.
+// Scalar models of the two YUV-to-RGB arithmetics and of the field blend,
+// written from their formulas, for tests to compute expected pixels
+// independently.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +11,13 @@ struct Bgr {
   int b, g, r;
   bool operator==(const Bgr&) const = default;
 };
+
+// The rounding average, and the deinterlacing blend of a row with the rows
+// above and below it: two rounding averages, the outer rows first.
+inline int RoundedAverageModel(int a, int b) { return (a + b + 1) >> 1; }
+inline int FieldBlendModel(int above, int centre, int below) {
+  return RoundedAverageModel(RoundedAverageModel(above, below), centre);
+}
 
 inline int Clamp255(int v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "pixel/core/rgb_pixels.h"
 #include "pixel/core/tables.h"
 
 namespace pelorin {
@@ -31,6 +32,15 @@ static inline void TablePixelToBgr(uint8_t y, const TableChroma& chroma, uint8_t
   out[0] = ClampToByte((t + chroma.blue) >> 13);
   out[1] = ClampToByte((t - chroma.green) >> 13);
   out[2] = ClampToByte((t + chroma.red) >> 13);
+}
+
+// One pixel by the table arithmetic, stored through a packer of
+// rgb_pixels.h.
+template <class Pixels>
+inline void StoreTablePixel(uint8_t* out, uint8_t y, const TableChroma& chroma) {
+  uint8_t bgr[3];
+  TablePixelToBgr(y, chroma, bgr);
+  Pixels::Write(out, RgbPixel{bgr[0], bgr[1], bgr[2]});
 }
 
 }  // namespace pelorin

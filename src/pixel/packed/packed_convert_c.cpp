@@ -9,14 +9,14 @@ namespace pelorin {
 void ConvertYuy2ToYuv420C(uint8_t* dstY, uint8_t* dstU, uint8_t* dstV, int32_t dstStrideY,
                           int32_t dstStrideUV, const uint8_t* src, int32_t srcStride,
                           uint32_t width, int32_t height) {
-  PackedRowsToYuv420<Progressive, Yuy2Lanes>(dstY, dstU, dstV, dstStrideY, dstStrideUV, src,
+  PackedToYuv420<Progressive, Yuy2Lanes>(dstY, dstU, dstV, dstStrideY, dstStrideUV, src,
                                              srcStride, width, height);
 }
 
 void ConvertUyvyToYuv420C(uint8_t* dstY, uint8_t* dstU, uint8_t* dstV, int32_t dstStrideY,
                           int32_t dstStrideUV, const uint8_t* src, int32_t srcStride,
                           uint32_t width, int32_t height) {
-  PackedRowsToYuv420<Progressive, UyvyLanes>(dstY, dstU, dstV, dstStrideY, dstStrideUV, src,
+  PackedToYuv420<Progressive, UyvyLanes>(dstY, dstU, dstV, dstStrideY, dstStrideUV, src,
                                              srcStride, width, height);
 }
 
@@ -36,31 +36,31 @@ void ConvertVyuyToYuv420C(uint8_t* dstY, uint8_t* dstU, uint8_t* dstV, int32_t d
 
 void ConvertYuy2ToYvyuC(uint8_t* dst, int32_t dstStride, const uint8_t* src, int32_t srcStride,
                         uint32_t width, int32_t height) {
-  PackedRowsToPairs<Progressive, Yuy2Lanes, PackedPairs<YvyuLanes>>(dst, dstStride, src, srcStride,
+  PackedToPacked<Progressive, Yuy2Lanes, YvyuLanes>(dst, dstStride, src, srcStride,
                                                                     width, height);
 }
 
 void ConvertYuy2ToUyvyC(uint8_t* dst, int32_t dstStride, const uint8_t* src, int32_t srcStride,
                         uint32_t width, int32_t height) {
-  PackedRowsToPairs<Progressive, Yuy2Lanes, PackedPairs<UyvyLanes>>(dst, dstStride, src, srcStride,
+  PackedToPacked<Progressive, Yuy2Lanes, UyvyLanes>(dst, dstStride, src, srcStride,
                                                                     width, height);
 }
 
 void ConvertYuy2ToVyuyC(uint8_t* dst, int32_t dstStride, const uint8_t* src, int32_t srcStride,
                         uint32_t width, int32_t height) {
-  PackedRowsToPairs<Progressive, Yuy2Lanes, PackedPairs<VyuyLanes>>(dst, dstStride, src, srcStride,
+  PackedToPacked<Progressive, Yuy2Lanes, VyuyLanes>(dst, dstStride, src, srcStride,
                                                                     width, height);
 }
 
 void ConvertUyvyToYvyuC(uint8_t* dst, int32_t dstStride, const uint8_t* src, int32_t srcStride,
                         uint32_t width, int32_t height) {
-  PackedRowsToPairs<Progressive, UyvyLanes, PackedPairs<YvyuLanes>>(dst, dstStride, src, srcStride,
+  PackedToPacked<Progressive, UyvyLanes, YvyuLanes>(dst, dstStride, src, srcStride,
                                                                     width, height);
 }
 
 void ConvertUyvyToVyuyC(uint8_t* dst, int32_t dstStride, const uint8_t* src, int32_t srcStride,
                         uint32_t width, int32_t height) {
-  PackedRowsToPairs<Progressive, UyvyLanes, PackedPairs<VyuyLanes>>(dst, dstStride, src, srcStride,
+  PackedToPacked<Progressive, UyvyLanes, VyuyLanes>(dst, dstStride, src, srcStride,
                                                                     width, height);
 }
 
@@ -90,97 +90,97 @@ void ConvertVyuyToUyvyC(uint8_t* dst, int32_t dstStride, const uint8_t* src, int
 
 void ConvertYuy2ToRgb32C(uint8_t* dst, int32_t dstStride, const uint8_t* src, int32_t srcStride,
                          uint32_t width, int32_t height) {
-  PackedRowsToPairs<Progressive, Yuy2Lanes, RgbPairs<Rgb32Pixels>>(dst, dstStride, src, srcStride,
+  PackedToRgb<Progressive, Yuy2Lanes, Rgb32Pixels>(dst, dstStride, src, srcStride,
                                                                    width, height);
 }
 
 void ConvertYuy2ToRgb24C(uint8_t* dst, int32_t dstStride, const uint8_t* src, int32_t srcStride,
                          uint32_t width, int32_t height) {
-  PackedRowsToPairs<Progressive, Yuy2Lanes, RgbPairs<Rgb24Pixels>>(dst, dstStride, src, srcStride,
+  PackedToRgb<Progressive, Yuy2Lanes, Rgb24Pixels>(dst, dstStride, src, srcStride,
                                                                    width, height);
 }
 
 void ConvertYuy2ToRgb565C(uint8_t* dst, int32_t dstStride, const uint8_t* src, int32_t srcStride,
                           uint32_t width, int32_t height) {
-  PackedRowsToPairs<Progressive, Yuy2Lanes, RgbPairs<Rgb565Pixels>>(dst, dstStride, src, srcStride,
+  PackedToRgb<Progressive, Yuy2Lanes, Rgb565Pixels>(dst, dstStride, src, srcStride,
                                                                     width, height);
 }
 
 void ConvertYuy2ToRgb555C(uint8_t* dst, int32_t dstStride, const uint8_t* src, int32_t srcStride,
                           uint32_t width, int32_t height) {
-  PackedRowsToPairs<Progressive, Yuy2Lanes, RgbPairs<Rgb555Pixels>>(dst, dstStride, src, srcStride,
+  PackedToRgb<Progressive, Yuy2Lanes, Rgb555Pixels>(dst, dstStride, src, srcStride,
                                                                     width, height);
 }
 
 void ConvertUyvyToRgb32C(uint8_t* dst, int32_t dstStride, const uint8_t* src, int32_t srcStride,
                          uint32_t width, int32_t height) {
-  PackedRowsToPairs<Progressive, UyvyLanes, RgbPairs<Rgb32Pixels>>(dst, dstStride, src, srcStride,
+  PackedToRgb<Progressive, UyvyLanes, Rgb32Pixels>(dst, dstStride, src, srcStride,
                                                                    width, height);
 }
 
 void ConvertUyvyToRgb24C(uint8_t* dst, int32_t dstStride, const uint8_t* src, int32_t srcStride,
                          uint32_t width, int32_t height) {
-  PackedRowsToPairs<Progressive, UyvyLanes, RgbPairs<Rgb24Pixels>>(dst, dstStride, src, srcStride,
+  PackedToRgb<Progressive, UyvyLanes, Rgb24Pixels>(dst, dstStride, src, srcStride,
                                                                    width, height);
 }
 
 void ConvertUyvyToRgb565C(uint8_t* dst, int32_t dstStride, const uint8_t* src, int32_t srcStride,
                           uint32_t width, int32_t height) {
-  PackedRowsToPairs<Progressive, UyvyLanes, RgbPairs<Rgb565Pixels>>(dst, dstStride, src, srcStride,
+  PackedToRgb<Progressive, UyvyLanes, Rgb565Pixels>(dst, dstStride, src, srcStride,
                                                                     width, height);
 }
 
 void ConvertUyvyToRgb555C(uint8_t* dst, int32_t dstStride, const uint8_t* src, int32_t srcStride,
                           uint32_t width, int32_t height) {
-  PackedRowsToPairs<Progressive, UyvyLanes, RgbPairs<Rgb555Pixels>>(dst, dstStride, src, srcStride,
+  PackedToRgb<Progressive, UyvyLanes, Rgb555Pixels>(dst, dstStride, src, srcStride,
                                                                     width, height);
 }
 
 void ConvertYvyuToRgb32C(uint8_t* dst, int32_t dstStride, const uint8_t* src, int32_t srcStride,
                          uint32_t width, int32_t height) {
-  PackedRowsToPairs<Progressive, YvyuLanes, RgbPairs<Rgb32Pixels>>(dst, dstStride, src, srcStride,
+  PackedToRgb<Progressive, YvyuLanes, Rgb32Pixels>(dst, dstStride, src, srcStride,
                                                                    width, height);
 }
 
 void ConvertYvyuToRgb24C(uint8_t* dst, int32_t dstStride, const uint8_t* src, int32_t srcStride,
                          uint32_t width, int32_t height) {
-  PackedRowsToPairs<Progressive, YvyuLanes, RgbPairs<Rgb24Pixels>>(dst, dstStride, src, srcStride,
+  PackedToRgb<Progressive, YvyuLanes, Rgb24Pixels>(dst, dstStride, src, srcStride,
                                                                    width, height);
 }
 
 void ConvertYvyuToRgb565C(uint8_t* dst, int32_t dstStride, const uint8_t* src, int32_t srcStride,
                           uint32_t width, int32_t height) {
-  PackedRowsToPairs<Progressive, YvyuLanes, RgbPairs<Rgb565Pixels>>(dst, dstStride, src, srcStride,
+  PackedToRgb<Progressive, YvyuLanes, Rgb565Pixels>(dst, dstStride, src, srcStride,
                                                                     width, height);
 }
 
 void ConvertYvyuToRgb555C(uint8_t* dst, int32_t dstStride, const uint8_t* src, int32_t srcStride,
                           uint32_t width, int32_t height) {
-  PackedRowsToPairs<Progressive, YvyuLanes, RgbPairs<Rgb555Pixels>>(dst, dstStride, src, srcStride,
+  PackedToRgb<Progressive, YvyuLanes, Rgb555Pixels>(dst, dstStride, src, srcStride,
                                                                     width, height);
 }
 
 void ConvertVyuyToRgb32C(uint8_t* dst, int32_t dstStride, const uint8_t* src, int32_t srcStride,
                          uint32_t width, int32_t height) {
-  PackedRowsToPairs<Progressive, VyuyLanes, RgbPairs<Rgb32Pixels>>(dst, dstStride, src, srcStride,
+  PackedToRgb<Progressive, VyuyLanes, Rgb32Pixels>(dst, dstStride, src, srcStride,
                                                                    width, height);
 }
 
 void ConvertVyuyToRgb24C(uint8_t* dst, int32_t dstStride, const uint8_t* src, int32_t srcStride,
                          uint32_t width, int32_t height) {
-  PackedRowsToPairs<Progressive, VyuyLanes, RgbPairs<Rgb24Pixels>>(dst, dstStride, src, srcStride,
+  PackedToRgb<Progressive, VyuyLanes, Rgb24Pixels>(dst, dstStride, src, srcStride,
                                                                    width, height);
 }
 
 void ConvertVyuyToRgb565C(uint8_t* dst, int32_t dstStride, const uint8_t* src, int32_t srcStride,
                           uint32_t width, int32_t height) {
-  PackedRowsToPairs<Progressive, VyuyLanes, RgbPairs<Rgb565Pixels>>(dst, dstStride, src, srcStride,
+  PackedToRgb<Progressive, VyuyLanes, Rgb565Pixels>(dst, dstStride, src, srcStride,
                                                                     width, height);
 }
 
 void ConvertVyuyToRgb555C(uint8_t* dst, int32_t dstStride, const uint8_t* src, int32_t srcStride,
                           uint32_t width, int32_t height) {
-  PackedRowsToPairs<Progressive, VyuyLanes, RgbPairs<Rgb555Pixels>>(dst, dstStride, src, srcStride,
+  PackedToRgb<Progressive, VyuyLanes, Rgb555Pixels>(dst, dstStride, src, srcStride,
                                                                     width, height);
 }
 

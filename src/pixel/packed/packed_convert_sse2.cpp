@@ -38,25 +38,25 @@ void ConvertYuy2ToVyuySse2(uint8_t* dst, int32_t dstStride, const uint8_t* src, 
 
 void ConvertYuy2ToRgb32Sse2(uint8_t* dst, int32_t dstStride, const uint8_t* src, int32_t srcStride,
                             uint32_t width, int32_t height) {
-  PackedToRgbSse2<Progressive, Yuy2Lanes, Rgb32Pixels, Rgb32GroupStore>(dst, dstStride, src,
+  PackedToRgbSse2<Progressive, Yuy2Lanes, Rgb32Pixels>(dst, dstStride, src,
                                                                         srcStride, width, height);
 }
 
 void ConvertYuy2ToRgb24Sse2(uint8_t* dst, int32_t dstStride, const uint8_t* src, int32_t srcStride,
                             uint32_t width, int32_t height) {
-  PackedToRgbSse2<Progressive, Yuy2Lanes, Rgb24Pixels, Rgb24GroupStore>(dst, dstStride, src,
+  PackedToRgbSse2<Progressive, Yuy2Lanes, Rgb24Pixels>(dst, dstStride, src,
                                                                         srcStride, width, height);
 }
 
 void ConvertYuy2ToRgb565Sse2(uint8_t* dst, int32_t dstStride, const uint8_t* src, int32_t srcStride,
                              uint32_t width, int32_t height) {
-  PackedToRgbSse2<Progressive, Yuy2Lanes, Rgb565Pixels, Rgb565GroupStore>(dst, dstStride, src,
+  PackedToRgbSse2<Progressive, Yuy2Lanes, Rgb565Pixels>(dst, dstStride, src,
                                                                           srcStride, width, height);
 }
 
 void ConvertYuy2ToRgb555Sse2(uint8_t* dst, int32_t dstStride, const uint8_t* src, int32_t srcStride,
                              uint32_t width, int32_t height) {
-  PackedToRgbSse2<Progressive, Yuy2Lanes, Rgb555Pixels, Rgb555GroupStore>(dst, dstStride, src,
+  PackedToRgbSse2<Progressive, Yuy2Lanes, Rgb555Pixels>(dst, dstStride, src,
                                                                           srcStride, width, height);
 }
 
@@ -87,25 +87,25 @@ void ConvertUyvyToVyuySse2(uint8_t* dst, int32_t dstStride, const uint8_t* src, 
 
 void ConvertUyvyToRgb32Sse2(uint8_t* dst, int32_t dstStride, const uint8_t* src, int32_t srcStride,
                             uint32_t width, int32_t height) {
-  PackedToRgbSse2<Progressive, UyvyLanes, Rgb32Pixels, Rgb32GroupStore>(dst, dstStride, src,
+  PackedToRgbSse2<Progressive, UyvyLanes, Rgb32Pixels>(dst, dstStride, src,
                                                                         srcStride, width, height);
 }
 
 void ConvertUyvyToRgb24Sse2(uint8_t* dst, int32_t dstStride, const uint8_t* src, int32_t srcStride,
                             uint32_t width, int32_t height) {
-  PackedToRgbSse2<Progressive, UyvyLanes, Rgb24Pixels, Rgb24GroupStore>(dst, dstStride, src,
+  PackedToRgbSse2<Progressive, UyvyLanes, Rgb24Pixels>(dst, dstStride, src,
                                                                         srcStride, width, height);
 }
 
 void ConvertUyvyToRgb565Sse2(uint8_t* dst, int32_t dstStride, const uint8_t* src, int32_t srcStride,
                              uint32_t width, int32_t height) {
-  PackedToRgbSse2<Progressive, UyvyLanes, Rgb565Pixels, Rgb565GroupStore>(dst, dstStride, src,
+  PackedToRgbSse2<Progressive, UyvyLanes, Rgb565Pixels>(dst, dstStride, src,
                                                                           srcStride, width, height);
 }
 
 void ConvertUyvyToRgb555Sse2(uint8_t* dst, int32_t dstStride, const uint8_t* src, int32_t srcStride,
                              uint32_t width, int32_t height) {
-  PackedToRgbSse2<Progressive, UyvyLanes, Rgb555Pixels, Rgb555GroupStore>(dst, dstStride, src,
+  PackedToRgbSse2<Progressive, UyvyLanes, Rgb555Pixels>(dst, dstStride, src,
                                                                           srcStride, width, height);
 }
 

@@ -33,25 +33,25 @@ void ConvertYuy2ToVyuyDeinterlaceSse2(uint8_t* dst, int32_t dstStride, const uin
 
 void ConvertYuy2ToRgb32DeinterlaceSse2(uint8_t* dst, int32_t dstStride, const uint8_t* src,
                                        int32_t srcStride, uint32_t width, int32_t height) {
-  PackedToRgbSse2<Deinterlaced, Yuy2Lanes, Rgb32Pixels, Rgb32GroupStore>(dst, dstStride, src,
+  PackedToRgbSse2<Deinterlaced, Yuy2Lanes, Rgb32Pixels>(dst, dstStride, src,
                                                                          srcStride, width, height);
 }
 
 void ConvertYuy2ToRgb24DeinterlaceSse2(uint8_t* dst, int32_t dstStride, const uint8_t* src,
                                        int32_t srcStride, uint32_t width, int32_t height) {
-  PackedToRgbSse2<Deinterlaced, Yuy2Lanes, Rgb24Pixels, Rgb24GroupStore>(dst, dstStride, src,
+  PackedToRgbSse2<Deinterlaced, Yuy2Lanes, Rgb24Pixels>(dst, dstStride, src,
                                                                          srcStride, width, height);
 }
 
 void ConvertYuy2ToRgb565DeinterlaceSse2(uint8_t* dst, int32_t dstStride, const uint8_t* src,
                                         int32_t srcStride, uint32_t width, int32_t height) {
-  PackedToRgbSse2<Deinterlaced, Yuy2Lanes, Rgb565Pixels, Rgb565GroupStore>(
+  PackedToRgbSse2<Deinterlaced, Yuy2Lanes, Rgb565Pixels>(
       dst, dstStride, src, srcStride, width, height);
 }
 
 void ConvertYuy2ToRgb555DeinterlaceSse2(uint8_t* dst, int32_t dstStride, const uint8_t* src,
                                         int32_t srcStride, uint32_t width, int32_t height) {
-  PackedToRgbSse2<Deinterlaced, Yuy2Lanes, Rgb555Pixels, Rgb555GroupStore>(
+  PackedToRgbSse2<Deinterlaced, Yuy2Lanes, Rgb555Pixels>(
       dst, dstStride, src, srcStride, width, height);
 }
 
@@ -82,25 +82,25 @@ void ConvertUyvyToVyuyDeinterlaceSse2(uint8_t* dst, int32_t dstStride, const uin
 
 void ConvertUyvyToRgb32DeinterlaceSse2(uint8_t* dst, int32_t dstStride, const uint8_t* src,
                                        int32_t srcStride, uint32_t width, int32_t height) {
-  PackedToRgbSse2<Deinterlaced, UyvyLanes, Rgb32Pixels, Rgb32GroupStore>(dst, dstStride, src,
+  PackedToRgbSse2<Deinterlaced, UyvyLanes, Rgb32Pixels>(dst, dstStride, src,
                                                                          srcStride, width, height);
 }
 
 void ConvertUyvyToRgb24DeinterlaceSse2(uint8_t* dst, int32_t dstStride, const uint8_t* src,
                                        int32_t srcStride, uint32_t width, int32_t height) {
-  PackedToRgbSse2<Deinterlaced, UyvyLanes, Rgb24Pixels, Rgb24GroupStore>(dst, dstStride, src,
+  PackedToRgbSse2<Deinterlaced, UyvyLanes, Rgb24Pixels>(dst, dstStride, src,
                                                                          srcStride, width, height);
 }
 
 void ConvertUyvyToRgb565DeinterlaceSse2(uint8_t* dst, int32_t dstStride, const uint8_t* src,
                                         int32_t srcStride, uint32_t width, int32_t height) {
-  PackedToRgbSse2<Deinterlaced, UyvyLanes, Rgb565Pixels, Rgb565GroupStore>(
+  PackedToRgbSse2<Deinterlaced, UyvyLanes, Rgb565Pixels>(
       dst, dstStride, src, srcStride, width, height);
 }
 
 void ConvertUyvyToRgb555DeinterlaceSse2(uint8_t* dst, int32_t dstStride, const uint8_t* src,
                                         int32_t srcStride, uint32_t width, int32_t height) {
-  PackedToRgbSse2<Deinterlaced, UyvyLanes, Rgb555Pixels, Rgb555GroupStore>(
+  PackedToRgbSse2<Deinterlaced, UyvyLanes, Rgb555Pixels>(
       dst, dstStride, src, srcStride, width, height);
 }
 

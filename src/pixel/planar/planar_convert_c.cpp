@@ -17,37 +17,37 @@ void ConvertYuv420ToI420C(PELORIN_YUV420_PARAMS) {
                               height);
 }
 void ConvertYuv420ToYuy2C(PELORIN_YUV420_PARAMS) {
-  WalkRowPairs(PlanarFrame(PELORIN_YUV420_ARGS), Yuy2Writer{});
+  WalkRowPairs<Progressive>(PlanarFrame(PELORIN_YUV420_ARGS), Yuy2Writer{});
 }
 void ConvertYuv420ToYvyuC(PELORIN_YUV420_PARAMS) {
-  WalkRowPairs(PlanarFrame(PELORIN_YUV420_ARGS), YvyuWriter{});
+  WalkRowPairs<Progressive>(PlanarFrame(PELORIN_YUV420_ARGS), YvyuWriter{});
 }
 void ConvertYuv420ToUyvyC(PELORIN_YUV420_PARAMS) {
-  WalkRowPairs(PlanarFrame(PELORIN_YUV420_ARGS), UyvyWriter{});
+  WalkRowPairs<Progressive>(PlanarFrame(PELORIN_YUV420_ARGS), UyvyWriter{});
 }
 void ConvertYuv420ToVyuyC(PELORIN_YUV420_PARAMS) {
-  WalkRowPairs(PlanarFrame(PELORIN_YUV420_ARGS), VyuyWriter{});
+  WalkRowPairs<Progressive>(PlanarFrame(PELORIN_YUV420_ARGS), VyuyWriter{});
 }
 void ConvertYuv420ToRgb32C(PELORIN_YUV420_PARAMS) {
-  WalkRowPairs(PlanarFrame(PELORIN_YUV420_ARGS), RgbWriter<Rgb32Pixel>{});
+  WalkRowPairs<Progressive>(PlanarFrame(PELORIN_YUV420_ARGS), Rgb32Writer{});
 }
 void ConvertYuv420ToRgb24C(PELORIN_YUV420_PARAMS) {
-  WalkRowPairs(PlanarFrame(PELORIN_YUV420_ARGS), RgbWriter<Rgb24Pixel>{});
+  WalkRowPairs<Progressive>(PlanarFrame(PELORIN_YUV420_ARGS), Rgb24Writer{});
 }
 void ConvertYuv420ToRgb565C(PELORIN_YUV420_PARAMS) {
-  WalkRowPairs(PlanarFrame(PELORIN_YUV420_ARGS), RgbWriter<Rgb565Pixel>{});
+  WalkRowPairs<Progressive>(PlanarFrame(PELORIN_YUV420_ARGS), Rgb565Writer{});
 }
 void ConvertYuv420ToRgb555C(PELORIN_YUV420_PARAMS) {
-  WalkRowPairs(PlanarFrame(PELORIN_YUV420_ARGS), RgbWriter<Rgb555Pixel>{});
+  WalkRowPairs<Progressive>(PlanarFrame(PELORIN_YUV420_ARGS), Rgb555Writer{});
 }
 void ConvertYuv420ToRgb32LumaC(PELORIN_YUV420_PARAMS) {
-  WalkRowPairs(PlanarFrame(PELORIN_YUV420_ARGS), RgbWriter<Rgb32LumaPixel>{});
+  WalkRowPairs<Progressive>(PlanarFrame(PELORIN_YUV420_ARGS), Rgb32LumaWriter{});
 }
 void ConvertYuv420ToNv12C(PELORIN_YUV420_PARAMS) {
   ConvertToNv12<CopyPlaneC>(PELORIN_YUV420_ARGS);
 }
 void ConvertYuv420ToRgb32LumaKeyC(PELORIN_YUV420_PARAMS, uint32_t threshold) {
-  WalkRowPairs(PlanarFrame(PELORIN_YUV420_ARGS), RgbWriter<Rgb32LumaKeyPixel>{{threshold}});
+  WalkRowPairs<Progressive>(PlanarFrame(PELORIN_YUV420_ARGS), Rgb32LumaKeyWriter{{threshold}});
 }
 
 // Deinterlacing.
@@ -61,38 +61,38 @@ void ConvertYuv420ToI420DeinterlaceC(PELORIN_YUV420_PARAMS) {
       dst, dstStride, srcY, srcU, srcV, srcStrideY, srcStrideUV, width, height);
 }
 void ConvertYuv420ToYuy2DeinterlaceC(PELORIN_YUV420_PARAMS) {
-  WalkRowPairsDeinterlaced(PlanarFrame(PELORIN_YUV420_ARGS), Yuy2Writer{});
+  WalkRowPairs<Deinterlaced>(PlanarFrame(PELORIN_YUV420_ARGS), Yuy2Writer{});
 }
 void ConvertYuv420ToYvyuDeinterlaceC(PELORIN_YUV420_PARAMS) {
-  WalkRowPairsDeinterlaced(PlanarFrame(PELORIN_YUV420_ARGS), YvyuWriter{});
+  WalkRowPairs<Deinterlaced>(PlanarFrame(PELORIN_YUV420_ARGS), YvyuWriter{});
 }
 void ConvertYuv420ToUyvyDeinterlaceC(PELORIN_YUV420_PARAMS) {
-  WalkRowPairsDeinterlaced(PlanarFrame(PELORIN_YUV420_ARGS), UyvyWriter{});
+  WalkRowPairs<Deinterlaced>(PlanarFrame(PELORIN_YUV420_ARGS), UyvyWriter{});
 }
 void ConvertYuv420ToVyuyDeinterlaceC(PELORIN_YUV420_PARAMS) {
-  WalkRowPairsDeinterlaced(PlanarFrame(PELORIN_YUV420_ARGS), VyuyWriter{});
+  WalkRowPairs<Deinterlaced>(PlanarFrame(PELORIN_YUV420_ARGS), VyuyWriter{});
 }
 void ConvertYuv420ToRgb32DeinterlaceC(PELORIN_YUV420_PARAMS) {
-  WalkRowPairsDeinterlaced(PlanarFrame(PELORIN_YUV420_ARGS), RgbWriter<Rgb32Pixel>{});
+  WalkRowPairs<Deinterlaced>(PlanarFrame(PELORIN_YUV420_ARGS), Rgb32Writer{});
 }
 void ConvertYuv420ToRgb24DeinterlaceC(PELORIN_YUV420_PARAMS) {
-  WalkRowPairsDeinterlaced(PlanarFrame(PELORIN_YUV420_ARGS), RgbWriter<Rgb24Pixel>{});
+  WalkRowPairs<Deinterlaced>(PlanarFrame(PELORIN_YUV420_ARGS), Rgb24Writer{});
 }
 void ConvertYuv420ToRgb565DeinterlaceC(PELORIN_YUV420_PARAMS) {
-  WalkRowPairsDeinterlaced(PlanarFrame(PELORIN_YUV420_ARGS), RgbWriter<Rgb565Pixel>{});
+  WalkRowPairs<Deinterlaced>(PlanarFrame(PELORIN_YUV420_ARGS), Rgb565Writer{});
 }
 void ConvertYuv420ToRgb555DeinterlaceC(PELORIN_YUV420_PARAMS) {
-  WalkRowPairsDeinterlaced(PlanarFrame(PELORIN_YUV420_ARGS), RgbWriter<Rgb555Pixel>{});
+  WalkRowPairs<Deinterlaced>(PlanarFrame(PELORIN_YUV420_ARGS), Rgb555Writer{});
 }
 void ConvertYuv420ToRgb32LumaDeinterlaceC(PELORIN_YUV420_PARAMS) {
-  WalkRowPairsDeinterlaced(PlanarFrame(PELORIN_YUV420_ARGS), RgbWriter<Rgb32LumaPixel>{});
+  WalkRowPairs<Deinterlaced>(PlanarFrame(PELORIN_YUV420_ARGS), Rgb32LumaWriter{});
 }
 void ConvertYuv420ToNv12DeinterlaceC(PELORIN_YUV420_PARAMS) {
   ConvertToNv12Deinterlaced<CopyPlaneC, CopyPlaneDeinterlaceC>(PELORIN_YUV420_ARGS);
 }
 void ConvertYuv420ToRgb32LumaKeyDeinterlaceC(PELORIN_YUV420_PARAMS, uint32_t threshold) {
-  WalkRowPairsDeinterlaced(PlanarFrame(PELORIN_YUV420_ARGS),
-                           RgbWriter<Rgb32LumaKeyPixel>{{threshold}});
+  WalkRowPairs<Deinterlaced>(PlanarFrame(PELORIN_YUV420_ARGS),
+                           Rgb32LumaKeyWriter{{threshold}});
 }
 
 }  // namespace pelorin

@@ -8,24 +8,24 @@
 namespace pelorin {
 
 void ConvertYuv420ToRgb32DeinterlaceSse2(PELORIN_YUV420_PARAMS) {
-  WalkRowPairsDeinterlaced(PlanarFrame(PELORIN_YUV420_ARGS), RgbWriter<Rgb32Pixel>{},
+  WalkRowPairs<Deinterlaced>(PlanarFrame(PELORIN_YUV420_ARGS), Rgb32Writer{},
                            RgbGroupSse2{});
 }
 // The first and last row pairs stay wholly portable for this writer.
 void ConvertYuv420ToRgb24DeinterlaceSse2(PELORIN_YUV420_PARAMS) {
-  WalkRowPairsDeinterlaced(PlanarFrame(PELORIN_YUV420_ARGS), RgbWriter<Rgb24Pixel>{},
+  WalkRowPairs<Deinterlaced>(PlanarFrame(PELORIN_YUV420_ARGS), Rgb24Writer{},
                            InnerRgbGroupSse2{});
 }
 void ConvertYuv420ToRgb565DeinterlaceSse2(PELORIN_YUV420_PARAMS) {
-  WalkRowPairsDeinterlaced(PlanarFrame(PELORIN_YUV420_ARGS), RgbWriter<Rgb565Pixel>{},
+  WalkRowPairs<Deinterlaced>(PlanarFrame(PELORIN_YUV420_ARGS), Rgb565Writer{},
                            RgbGroupSse2{});
 }
 void ConvertYuv420ToRgb555DeinterlaceSse2(PELORIN_YUV420_PARAMS) {
-  WalkRowPairsDeinterlaced(PlanarFrame(PELORIN_YUV420_ARGS), RgbWriter<Rgb555Pixel>{},
+  WalkRowPairs<Deinterlaced>(PlanarFrame(PELORIN_YUV420_ARGS), Rgb555Writer{},
                            RgbGroupSse2{});
 }
 void ConvertYuv420ToRgb32LumaDeinterlaceSse2(PELORIN_YUV420_PARAMS) {
-  WalkRowPairsDeinterlaced(PlanarFrame(PELORIN_YUV420_ARGS), RgbWriter<Rgb32LumaPixel>{},
+  WalkRowPairs<Deinterlaced>(PlanarFrame(PELORIN_YUV420_ARGS), Rgb32LumaWriter{},
                            RgbGroupSse2{});
 }
 

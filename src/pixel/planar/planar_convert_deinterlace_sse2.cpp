@@ -17,16 +17,16 @@ void ConvertYuv420ToI420DeinterlaceSse2(PELORIN_YUV420_PARAMS) {
       dst, dstStride, srcY, srcU, srcV, srcStrideY, srcStrideUV, width, height);
 }
 void ConvertYuv420ToYuy2DeinterlaceSse2(PELORIN_YUV420_PARAMS) {
-  WalkRowPairsDeinterlaced(PlanarFrame(PELORIN_YUV420_ARGS), Yuy2Writer{}, PackedGroupSse2{});
+  WalkRowPairs<Deinterlaced>(PlanarFrame(PELORIN_YUV420_ARGS), Yuy2Writer{}, PackedGroupSse2{});
 }
 void ConvertYuv420ToYvyuDeinterlaceSse2(PELORIN_YUV420_PARAMS) {
-  WalkRowPairsDeinterlaced(PlanarFrame(PELORIN_YUV420_ARGS), YvyuWriter{}, PackedGroupSse2{});
+  WalkRowPairs<Deinterlaced>(PlanarFrame(PELORIN_YUV420_ARGS), YvyuWriter{}, PackedGroupSse2{});
 }
 void ConvertYuv420ToUyvyDeinterlaceSse2(PELORIN_YUV420_PARAMS) {
-  WalkRowPairsDeinterlaced(PlanarFrame(PELORIN_YUV420_ARGS), UyvyWriter{}, PackedGroupSse2{});
+  WalkRowPairs<Deinterlaced>(PlanarFrame(PELORIN_YUV420_ARGS), UyvyWriter{}, PackedGroupSse2{});
 }
 void ConvertYuv420ToVyuyDeinterlaceSse2(PELORIN_YUV420_PARAMS) {
-  WalkRowPairsDeinterlaced(PlanarFrame(PELORIN_YUV420_ARGS), VyuyWriter{}, PackedGroupSse2{});
+  WalkRowPairs<Deinterlaced>(PlanarFrame(PELORIN_YUV420_ARGS), VyuyWriter{}, PackedGroupSse2{});
 }
 // Nothing to gain over the portable member: it is the portable member.
 void ConvertYuv420ToNv12DeinterlaceSse2(PELORIN_YUV420_PARAMS) {

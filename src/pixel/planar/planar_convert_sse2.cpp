@@ -16,31 +16,31 @@ void ConvertYuv420ToI420Sse2(PELORIN_YUV420_PARAMS) {
                                  width, height);
 }
 void ConvertYuv420ToYuy2Sse2(PELORIN_YUV420_PARAMS) {
-  WalkRowPairs(PlanarFrame(PELORIN_YUV420_ARGS), Yuy2Writer{}, PackedGroupSse2{});
+  WalkRowPairs<Progressive>(PlanarFrame(PELORIN_YUV420_ARGS), Yuy2Writer{}, PackedGroupSse2{});
 }
 void ConvertYuv420ToYvyuSse2(PELORIN_YUV420_PARAMS) {
-  WalkRowPairs(PlanarFrame(PELORIN_YUV420_ARGS), YvyuWriter{}, PackedGroupSse2{});
+  WalkRowPairs<Progressive>(PlanarFrame(PELORIN_YUV420_ARGS), YvyuWriter{}, PackedGroupSse2{});
 }
 void ConvertYuv420ToUyvySse2(PELORIN_YUV420_PARAMS) {
-  WalkRowPairs(PlanarFrame(PELORIN_YUV420_ARGS), UyvyWriter{}, PackedGroupSse2{});
+  WalkRowPairs<Progressive>(PlanarFrame(PELORIN_YUV420_ARGS), UyvyWriter{}, PackedGroupSse2{});
 }
 void ConvertYuv420ToVyuySse2(PELORIN_YUV420_PARAMS) {
-  WalkRowPairs(PlanarFrame(PELORIN_YUV420_ARGS), VyuyWriter{}, PackedGroupSse2{});
+  WalkRowPairs<Progressive>(PlanarFrame(PELORIN_YUV420_ARGS), VyuyWriter{}, PackedGroupSse2{});
 }
 void ConvertYuv420ToRgb32Sse2(PELORIN_YUV420_PARAMS) {
-  WalkRowPairs(PlanarFrame(PELORIN_YUV420_ARGS), RgbWriter<Rgb32Pixel>{}, RgbGroupSse2{});
+  WalkRowPairs<Progressive>(PlanarFrame(PELORIN_YUV420_ARGS), Rgb32Writer{}, RgbGroupSse2{});
 }
 void ConvertYuv420ToRgb24Sse2(PELORIN_YUV420_PARAMS) {
-  WalkRows(PlanarFrame(PELORIN_YUV420_ARGS), RgbWriter<Rgb24Pixel>{}, RgbGroupSse2{});
+  WalkRows(PlanarFrame(PELORIN_YUV420_ARGS), Rgb24Writer{}, RgbGroupSse2{});
 }
 void ConvertYuv420ToRgb565Sse2(PELORIN_YUV420_PARAMS) {
-  WalkRowPairs(PlanarFrame(PELORIN_YUV420_ARGS), RgbWriter<Rgb565Pixel>{}, RgbGroupSse2{});
+  WalkRowPairs<Progressive>(PlanarFrame(PELORIN_YUV420_ARGS), Rgb565Writer{}, RgbGroupSse2{});
 }
 void ConvertYuv420ToRgb555Sse2(PELORIN_YUV420_PARAMS) {
-  WalkRowPairs(PlanarFrame(PELORIN_YUV420_ARGS), RgbWriter<Rgb555Pixel>{}, RgbGroupSse2{});
+  WalkRowPairs<Progressive>(PlanarFrame(PELORIN_YUV420_ARGS), Rgb555Writer{}, RgbGroupSse2{});
 }
 void ConvertYuv420ToRgb32LumaSse2(PELORIN_YUV420_PARAMS) {
-  WalkRowPairs(PlanarFrame(PELORIN_YUV420_ARGS), RgbWriter<Rgb32LumaPixel>{}, RgbGroupSse2{});
+  WalkRowPairs<Progressive>(PlanarFrame(PELORIN_YUV420_ARGS), Rgb32LumaWriter{}, RgbGroupSse2{});
 }
 // Nothing to gain over the portable member: it is the portable member.
 void ConvertYuv420ToNv12Sse2(PELORIN_YUV420_PARAMS) { ConvertYuv420ToNv12C(PELORIN_YUV420_ARGS); }

@@ -1,8 +1,7 @@
 // SSE2 group kernels for the walkers of planar_rows.h: whole groups of
-// pixel pairs of both rows of a row pair (or of one row), loaded, filtered,
-// converted and stored with unaligned accesses. Only the constant vectors
-// are read with aligned loads. SSE2 only: the 24-bit packing is done with
-// shifts and ORs, not byte shuffles.
+// pixel pairs of both rows of a row pair (or of one row), loaded and
+// filtered with unaligned accesses, converted by the colour kernel of
+// pixel/core/yuv_to_rgb_sse2.h.
 //
 // Included only by *_sse2.cpp files; internal linkage throughout.
 #pragma once
@@ -14,7 +13,8 @@
 #include <type_traits>
 
 #include "pixel/core/memory_sse2.h"
-#include "pixel/core/tables.h"
+#include "pixel/core/row_protocol.h"
+#include "pixel/core/yuv_to_rgb_sse2.h"
 #include "pixel/planar/planar_rows.h"
 
 namespace pelorin {
@@ -100,15 +100,21 @@ inline void StorePackedRow(uint8_t* out, __m128i luma0, __m128i luma1, __m128i c
 }
 
 struct PackedGroupSse2 {
-  static constexpr uint32_t kPairs = 16;
+  static constexpr size_t kGroupPairs = 16;
 
   template <class Writer, class Luma0, class Luma1, class Chroma>
-  void operator()(const Writer&, const RowPair<Luma0, Luma1, Chroma>& rows, size_t k) const {
-    using Order = PackedOrder<Writer>;
-    PrefetchTap(rows.u, k + kPairs);
-    PrefetchTap(rows.v, k + kPairs);
-    PrefetchTap(rows.luma0, 2 * (k + kPairs));
-    PrefetchTap(rows.luma1, 2 * (k + kPairs));
+  size_t operator()(const Writer&, const RowPair<Luma0, Luma1, Chroma>& rows,
+                    size_t pairs) const {
+    return EachGroup<kGroupPairs>(pairs, [&](size_t k) { Group<PackedOrder<Writer>>(rows, k); });
+  }
+
+ private:
+  template <class Order, class Rows>
+  static void Group(const Rows& rows, size_t k) {
+    PrefetchTap(rows.u, k + kGroupPairs);
+    PrefetchTap(rows.v, k + kGroupPairs);
+    PrefetchTap(rows.luma0, 2 * (k + kGroupPairs));
+    PrefetchTap(rows.luma1, 2 * (k + kGroupPairs));
     const __m128i u = TapBytes<Width::k16>(rows.u, k);
     const __m128i v = TapBytes<Width::k16>(rows.v, k);
     const __m128i first = Order::kUFirst ? u : v;
@@ -126,121 +132,16 @@ struct PackedGroupSse2 {
 };
 
 // ---------------------------------------------------------------------------
-// The six-bit arithmetic on eight 16-bit lanes.
+// Group stores, one per RGB writer of planar_rows.h: sixteen pixels.
 
-struct SixBitVectors {
-  __m128i lumaOffset, chromaOffset, lumaGain, uToG, vToG, uToB, vToR;
-
-  static __m128i Lanes(const int16_t* v) {
-    return _mm_load_si128(reinterpret_cast<const __m128i*>(v));
-  }
-  SixBitVectors()
-      : lumaOffset(Lanes(YuvToRgbVectorsSse2.lumaOffset)),
-        chromaOffset(Lanes(YuvToRgbVectorsSse2.chromaOffset)),
-        lumaGain(Lanes(YuvToRgbVectorsSse2.lumaGain)),
-        uToG(Lanes(YuvToRgbVectorsSse2.uToG)),
-        vToG(Lanes(YuvToRgbVectorsSse2.vToG)),
-        uToB(Lanes(YuvToRgbVectorsSse2.uToB)),
-        vToR(Lanes(YuvToRgbVectorsSse2.vToR)) {}
-};
-
-// The chroma terms of eight samples, each doubled for the two pixels of its
-// pair: [0] serves pixels 0-7 of the group, [1] pixels 8-15.
-struct ChromaTerms {
-  __m128i blue[2], green[2], red[2];
-};
-
-inline ChromaTerms ChromaTermsFor(const SixBitVectors& c, __m128i u8, __m128i v8) {
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i u = _mm_subs_epi16(_mm_unpacklo_epi8(u8, zero), c.chromaOffset);
-  const __m128i v = _mm_subs_epi16(_mm_unpacklo_epi8(v8, zero), c.chromaOffset);
-  const __m128i blue = _mm_mullo_epi16(u, c.uToB);
-  const __m128i red = _mm_mullo_epi16(v, c.vToR);
-  const __m128i green = _mm_adds_epi16(_mm_mullo_epi16(u, c.uToG), _mm_mullo_epi16(v, c.vToG));
-  return {{_mm_unpacklo_epi16(blue, blue), _mm_unpackhi_epi16(blue, blue)},
-          {_mm_unpacklo_epi16(green, green), _mm_unpackhi_epi16(green, green)},
-          {_mm_unpacklo_epi16(red, red), _mm_unpackhi_epi16(red, red)}};
+template <class Pixels>
+inline void StoreGroup(const RgbWriter<Pixels>&, uint8_t* out, const GroupBgr& c, __m128i) {
+  StoreRgbGroup<Pixels>(out, c);
 }
 
-// Sixteen pixels' channels, one saturated byte per lane.
-struct GroupBgr {
-  __m128i b, g, r;
-};
-
-inline GroupBgr LumaToBgr(const SixBitVectors& c, const ChromaTerms& t, __m128i luma) {
-  const __m128i zero = _mm_setzero_si128();
-  __m128i y[2] = {_mm_unpacklo_epi8(luma, zero), _mm_unpackhi_epi8(luma, zero)};
-  __m128i b[2], g[2], r[2];
-  for (int h = 0; h < 2; ++h) {
-    const __m128i scaled = _mm_mullo_epi16(_mm_subs_epi16(y[h], c.lumaOffset), c.lumaGain);
-    b[h] = _mm_srai_epi16(_mm_adds_epi16(scaled, t.blue[h]), 6);
-    g[h] = _mm_srai_epi16(_mm_subs_epi16(scaled, t.green[h]), 6);
-    r[h] = _mm_srai_epi16(_mm_adds_epi16(scaled, t.red[h]), 6);
-  }
-  return {_mm_packus_epi16(b[0], b[1]), _mm_packus_epi16(g[0], g[1]),
-          _mm_packus_epi16(r[0], r[1])};
-}
-
-// ---------------------------------------------------------------------------
-// Group stores, one per pixel packing of planar_rows.h: sixteen pixels.
-
-struct FourPixelVectors {
-  __m128i p[4];  // four 32-bit pixels each, B, G, R, fourth byte
-};
-
-inline FourPixelVectors InterleaveBgrx(const GroupBgr& c, __m128i fourth) {
-  const __m128i bgLow = _mm_unpacklo_epi8(c.b, c.g), bgHigh = _mm_unpackhi_epi8(c.b, c.g);
-  const __m128i rxLow = _mm_unpacklo_epi8(c.r, fourth), rxHigh = _mm_unpackhi_epi8(c.r, fourth);
-  return {{_mm_unpacklo_epi16(bgLow, rxLow), _mm_unpackhi_epi16(bgLow, rxLow),
-           _mm_unpacklo_epi16(bgHigh, rxHigh), _mm_unpackhi_epi16(bgHigh, rxHigh)}};
-}
-
-inline void StoreFour(uint8_t* out, const FourPixelVectors& v) {
-  for (int i = 0; i < 4; ++i) StoreU16(out + 16 * i, v.p[i]);
-}
-
-inline void StoreGroup(const Rgb32Pixel&, uint8_t* out, const GroupBgr& c, __m128i) {
-  StoreFour(out, InterleaveBgrx(c, _mm_setzero_si128()));
-}
-
-inline void StoreGroup(const Rgb32LumaPixel&, uint8_t* out, const GroupBgr& c, __m128i luma) {
-  StoreFour(out, InterleaveBgrx(c, luma));
-}
-
-// Four B, G, R, 0 pixels into their twelve bytes at the bottom of the
-// register, the top four bytes zero.
-inline __m128i SqueezeToTwelve(__m128i pixels) {
-  // In each half: the low pixel stays, the high one moves down one byte.
-  const __m128i low = _mm_srli_epi64(_mm_slli_epi64(pixels, 32), 32);
-  const __m128i high = _mm_slli_epi64(_mm_srli_epi64(pixels, 32), 24);
-  const __m128i sixes = _mm_or_si128(low, high);
-  return _mm_or_si128(_mm_move_epi64(sixes), _mm_slli_si128(_mm_srli_si128(sixes, 8), 6));
-}
-
-// 48 bytes exactly: nothing past the sixteenth pixel is written.
-inline void StoreGroup(const Rgb24Pixel&, uint8_t* out, const GroupBgr& c, __m128i) {
-  const FourPixelVectors v = InterleaveBgrx(c, _mm_setzero_si128());
-  const __m128i t0 = SqueezeToTwelve(v.p[0]), t1 = SqueezeToTwelve(v.p[1]);
-  const __m128i t2 = SqueezeToTwelve(v.p[2]), t3 = SqueezeToTwelve(v.p[3]);
-  StoreU16(out, _mm_or_si128(t0, _mm_slli_si128(t1, 12)));
-  StoreU16(out + 16, _mm_or_si128(_mm_srli_si128(t1, 4), _mm_slli_si128(t2, 8)));
-  StoreU16(out + 32, _mm_or_si128(_mm_srli_si128(t2, 8), _mm_slli_si128(t3, 4)));
-}
-
-// The top bits of each channel: R from bit 5 + green bits, G from bit 5.
-template <int kGreenBits>
-inline void StoreGroup(const Rgb16Pixel<kGreenBits>&, uint8_t* out, const GroupBgr& c, __m128i) {
-  const __m128i zero = _mm_setzero_si128();
-  for (int h = 0; h < 2; ++h) {
-    const __m128i b = h ? _mm_unpackhi_epi8(c.b, zero) : _mm_unpacklo_epi8(c.b, zero);
-    const __m128i g = h ? _mm_unpackhi_epi8(c.g, zero) : _mm_unpacklo_epi8(c.g, zero);
-    const __m128i r = h ? _mm_unpackhi_epi8(c.r, zero) : _mm_unpacklo_epi8(c.r, zero);
-    const __m128i word =
-        _mm_or_si128(_mm_or_si128(_mm_slli_epi16(_mm_srli_epi16(r, 3), 5 + kGreenBits),
-                                  _mm_slli_epi16(_mm_srli_epi16(g, 8 - kGreenBits), 5)),
-                     _mm_srli_epi16(b, 3));
-    StoreU16(out + 16 * h, word);
-  }
+// The fourth byte of the Luma writer is the pixel's luma sample.
+inline void StoreGroup(const Rgb32LumaWriter&, uint8_t* out, const GroupBgr& c, __m128i luma) {
+  StoreBgrx(out, c, luma);
 }
 
 // ---------------------------------------------------------------------------
@@ -248,48 +149,63 @@ inline void StoreGroup(const Rgb16Pixel<kGreenBits>&, uint8_t* out, const GroupB
 // single row; the chroma terms are computed once and serve every row.
 
 struct RgbGroupSse2 {
-  static constexpr uint32_t kPairs = 8;
+  static constexpr size_t kGroupPairs = 8;
   SixBitVectors constants;
 
-  template <class Pixel, class Luma0, class Luma1, class Chroma>
-  void operator()(const RgbWriter<Pixel>& writer, const RowPair<Luma0, Luma1, Chroma>& rows,
-                  size_t k) const {
-    PrefetchTap(rows.luma0, 2 * (k + kPairs));
-    PrefetchTap(rows.luma1, 2 * (k + kPairs));
-    const ChromaTerms terms = Terms(rows.u, rows.v, k);
-    Row(writer, terms, rows.luma0, rows.dst0, k);
-    Row(writer, terms, rows.luma1, rows.dst1, k);
+  template <class Writer, class Luma0, class Luma1, class Chroma>
+  size_t operator()(const Writer& writer, const RowPair<Luma0, Luma1, Chroma>& rows,
+                    size_t pairs) const {
+    return EachGroup<kGroupPairs>(pairs, [&](size_t k) {
+      PrefetchTap(rows.luma0, 2 * (k + kGroupPairs));
+      PrefetchTap(rows.luma1, 2 * (k + kGroupPairs));
+      const ChromaTerms terms = Terms(rows.u, rows.v, k);
+      Row(writer, terms, rows.luma0, rows.dst0, k);
+      Row(writer, terms, rows.luma1, rows.dst1, k);
+    });
   }
 
-  template <class Pixel, class Luma, class Chroma>
-  void operator()(const RgbWriter<Pixel>& writer, const SingleRow<Luma, Chroma>& row,
-                  size_t k) const {
-    PrefetchTap(row.luma, 2 * (k + kPairs));
-    Row(writer, Terms(row.u, row.v, k), row.luma, row.dst, k);
+  template <class Writer, class Luma, class Chroma>
+  size_t operator()(const Writer& writer, const SingleRow<Luma, Chroma>& row, size_t pairs) const {
+    return EachGroup<kGroupPairs>(pairs, [&](size_t k) {
+      PrefetchTap(row.luma, 2 * (k + kGroupPairs));
+      Row(writer, Terms(row.u, row.v, k), row.luma, row.dst, k);
+    });
   }
 
  private:
   template <class Chroma>
   ChromaTerms Terms(const Chroma& u, const Chroma& v, size_t k) const {
-    PrefetchTap(u, k + kPairs);
-    PrefetchTap(v, k + kPairs);
-    return ChromaTermsFor(constants, TapBytes<Width::k8>(u, k), TapBytes<Width::k8>(v, k));
+    PrefetchTap(u, k + kGroupPairs);
+    PrefetchTap(v, k + kGroupPairs);
+    const __m128i zero = _mm_setzero_si128();
+    return ChromaTermsFor(constants, _mm_unpacklo_epi8(TapBytes<Width::k8>(u, k), zero),
+                          _mm_unpacklo_epi8(TapBytes<Width::k8>(v, k), zero));
   }
 
-  template <class Pixel, class Luma>
-  void Row(const RgbWriter<Pixel>& writer, const ChromaTerms& terms, const Luma& luma,
-           uint8_t* dst, size_t k) const {
+  template <class Writer, class Luma>
+  void Row(const Writer& writer, const ChromaTerms& terms, const Luma& luma, uint8_t* dst,
+           size_t k) const {
     const __m128i y = TapBytes<Width::k16>(luma, 2 * k);
-    StoreGroup(writer.pixel, dst + k * RgbWriter<Pixel>::kPairBytes,
-               LumaToBgr(constants, terms, y), y);
+    const __m128i zero = _mm_setzero_si128();
+    const GroupBgr bgr =
+        SixBitBgr(constants, terms, _mm_unpacklo_epi8(y, zero), _mm_unpackhi_epi8(y, zero));
+    StoreGroup(writer, dst + k * Writer::kPairBytes, bgr, y);
   }
 };
 
 // Groups only in the inner row pairs of a deinterlaced frame: the edge
-// pairs convert wholly as the portable member converts them.
+// pairs, whose chroma is an EdgeRow, convert wholly as the portable member
+// converts them.
 struct InnerRgbGroupSse2 : RgbGroupSse2 {
-  template <class Rows>
-  static constexpr bool kTakes = !std::is_same_v<decltype(Rows::u), EdgeRow>;
+  template <class Writer, class Luma0, class Luma1, class Chroma>
+  size_t operator()(const Writer& writer, const RowPair<Luma0, Luma1, Chroma>& rows,
+                    size_t pairs) const {
+    if constexpr (std::is_same_v<Chroma, EdgeRow>) {
+      return 0;
+    } else {
+      return RgbGroupSse2::operator()(writer, rows, pairs);
+    }
+  }
 };
 
 }  // namespace

@@ -67,6 +67,12 @@ struct Rgb24PixelMmx {
 // to the portable arithmetic for every pixel.
 template <class Pixel>
 struct BlockGroupsMmx {
+  template <class Writer>
+  size_t operator()(const Writer&, const RowPairToPlanes<SourceRow, SourceRow>& rows,
+                    size_t pairs) const {
+    return Run(rows.out, rows.upper.row, rows.lower.row, pairs);
+  }
+
   static uint32_t Run(const Yuv420Rows& out, const uint8_t* upper, const uint8_t* lower,
                       size_t pairs) {
     const __m64 zero = _mm_setzero_si64();
@@ -98,16 +104,16 @@ struct BlockGroupsMmx {
 void ConvertRgb32ToYuv420Mmx(uint8_t* dstY, uint8_t* dstU, uint8_t* dstV, int32_t dstStrideY,
                              int32_t dstStrideUV, const uint8_t* src, int32_t srcStride,
                              uint32_t width, int32_t height) {
-  RgbRowsToYuv420<Rgb32Pixels, BlockGroupsMmx<Rgb32PixelMmx>>(
-      dstY, dstU, dstV, dstStrideY, dstStrideUV, src, srcStride, width, height);
+  RgbRowsToYuv420<Rgb32Pixels>(dstY, dstU, dstV, dstStrideY, dstStrideUV, src, srcStride, width,
+                               height, BlockGroupsMmx<Rgb32PixelMmx>{});
   _mm_empty();
 }
 
 void ConvertRgb24ToYuv420Mmx(uint8_t* dstY, uint8_t* dstU, uint8_t* dstV, int32_t dstStrideY,
                              int32_t dstStrideUV, const uint8_t* src, int32_t srcStride,
                              uint32_t width, int32_t height) {
-  RgbRowsToYuv420<Rgb24Pixels, BlockGroupsMmx<Rgb24PixelMmx>>(
-      dstY, dstU, dstV, dstStrideY, dstStrideUV, src, srcStride, width, height);
+  RgbRowsToYuv420<Rgb24Pixels>(dstY, dstU, dstV, dstStrideY, dstStrideUV, src, srcStride, width,
+                               height, BlockGroupsMmx<Rgb24PixelMmx>{});
   _mm_empty();
 }
 

@@ -76,13 +76,15 @@ TEST(YuvArithmetic, TableFormMatchesItsFormulaAndStaysWithinTwoOfSixBit) {
   }
 }
 
-template <class T, size_t N>
-void ExpectLanes(const T (&lanes)[N], int value, const char* what) {
-  for (size_t i = 0; i < N; ++i) EXPECT_EQ(lanes[i], value) << what << " lane " << i;
-}
-
-TEST(ConstantVectors, HoldTheirValues) {
-  const int values[7] = {16, 128, 74, 25, 52, 129, 102};
+// The constant vectors a member reads are pinned where it reads them: a
+// wrong lane changes that member's output in its own tests
+// (YuvToRgbVectorsSse2 by the SSE2 YUV-to-RGB groups over every input,
+// LowByteMaskSse2 by the packed SSE2 members, RgbToYuvVectors* and the
+// 24-bit masks by the RGB MMX and SSE2 members, HalvingMaskMmx by
+// CopyPlaneDeinterlaceMmx). The vectors below wait for the MMX and SSE
+// members that will read them; until then they are held to the pinned
+// vectors they mirror, lane for lane.
+TEST(ConstantVectors, UnreadVectorsMirrorThePinnedOnes) {
   const int16_t* mmx[7] = {YuvToRgbVectorsMmx.lumaOffset, YuvToRgbVectorsMmx.chromaOffset,
                            YuvToRgbVectorsMmx.lumaGain,   YuvToRgbVectorsMmx.uToG,
                            YuvToRgbVectorsMmx.vToG,       YuvToRgbVectorsMmx.uToB,
@@ -92,40 +94,17 @@ TEST(ConstantVectors, HoldTheirValues) {
                             YuvToRgbVectorsSse2.vToG,       YuvToRgbVectorsSse2.uToB,
                             YuvToRgbVectorsSse2.vToR};
   for (int f = 0; f < 7; ++f) {
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(mmx[f][i], values[f]) << f;
-    for (int i = 0; i < 8; ++i) EXPECT_EQ(sse2[f][i], values[f]) << f;
-    EXPECT_EQ(reinterpret_cast<uintptr_t>(sse2[f]) % 16, 0u) << f;
-    EXPECT_EQ(reinterpret_cast<uintptr_t>(mmx[f]) % 8, 0u) << f;
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(mmx[f][i], sse2[f][i]) << "field " << f << " lane " << i;
   }
-  ExpectLanes(RoundOneMmx, 1, "RoundOneMmx");
-  ExpectLanes(LowByteMaskMmx, 0x00FF, "LowByteMaskMmx");
-  ExpectLanes(HighByteMaskMmx, 0xFF00, "HighByteMaskMmx");
-  ExpectLanes(HalvingMaskMmx, 0xFE, "HalvingMaskMmx");
-  ExpectLanes(LowByteMaskSse2, 0x00FF, "LowByteMaskSse2");
-  ExpectLanes(HighByteMaskSse2, 0xFF00, "HighByteMaskSse2");
-
-  const int y[4] = {25, 129, 66, 0}, u[4] = {112, -74, -38, 0}, v[4] = {-18, -94, 112, 0};
-  for (int i = 0; i < 8; ++i) {
-    if (i < 4) {
-      EXPECT_EQ(RgbToYuvVectorsMmx.y[i], y[i]);
-      EXPECT_EQ(RgbToYuvVectorsMmx.u[i], u[i]);
-      EXPECT_EQ(RgbToYuvVectorsMmx.v[i], v[i]);
-    }
-    EXPECT_EQ(RgbToYuvVectorsSse2.y[i], y[i % 4]);
-    EXPECT_EQ(RgbToYuvVectorsSse2.u[i], u[i % 4]);
-    EXPECT_EQ(RgbToYuvVectorsSse2.v[i], v[i % 4]);
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(LowByteMaskMmx[i], LowByteMaskSse2[i]) << i;
+    EXPECT_EQ(HighByteMaskMmx[i], uint16_t(~LowByteMaskSse2[i])) << i;
+    // The rounding term of a two-row average: (a + b + 1) >> 1.
+    EXPECT_EQ(RoundOneMmx[i], 1) << i;
   }
-  const uint8_t pixel[8] = {0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0};
-  for (int i = 0; i < 8; ++i) EXPECT_EQ(Rgb24PixelMaskMmx[i], pixel[i]);
-  for (int k = 0; k < 4; ++k) {
-    for (int b = 0; b < 16; ++b) {
-      EXPECT_EQ(Rgb24RegroupMasksSse2[k][b], (b / 3 == k) ? 0xFF : 0x00) << k << "," << b;
-    }
-  }
-  EXPECT_EQ(reinterpret_cast<uintptr_t>(LowByteMaskSse2) % 16, 0u);
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(HighByteMaskSse2[i], uint16_t(~LowByteMaskSse2[i])) << i;
+  // Read with aligned 16-byte loads once its members land.
   EXPECT_EQ(reinterpret_cast<uintptr_t>(HighByteMaskSse2) % 16, 0u);
-  EXPECT_EQ(reinterpret_cast<uintptr_t>(Rgb24RegroupMasksSse2) % 16, 0u);
-  EXPECT_EQ(reinterpret_cast<uintptr_t>(RgbToYuvVectorsSse2.u) % 16, 0u);
 }
 
 }  // namespace

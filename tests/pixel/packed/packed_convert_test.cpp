@@ -326,7 +326,7 @@ TEST(ConvertFromPackedConcurrency, ThreadsOnSeparateDestinationsAgree) {
   std::vector<std::vector<uint8_t>> got(4, std::vector<uint8_t>(want.size()));
   std::vector<std::thread> threads;
   for (auto& out : got)
-    threads.emplace_back([&src, &out, width, height, stride] {
+    threads.emplace_back([&src, &out] {
       for (int i = 0; i < 50; ++i)
         ConvertYuy2ToRgb32DeinterlaceC(out.data(), width * 4, src.data(), stride, width, height);
     });

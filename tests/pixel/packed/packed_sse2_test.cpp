@@ -3,9 +3,11 @@
 // arithmetic for the pairs after them), and hand-worked values.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "pixel/core/cpu_features.h"
 #include "pixel/packed/packed_convert.h"
 #include "support/conversion_matrix.h"
 
@@ -82,14 +84,32 @@ TEST(ConvertFromPackedSse2, EveryMemberMatchesTheModelOnEverySizeAndLayout) {
   for (const ConversionMember& m : kSse2Members) EXPECT_TRUE(test::ConvertsLikeModelEverywhere(m));
 }
 
-// The model's six-bit arithmetic is the saturating 16-bit lane arithmetic
-// for every input, and gives the worked values.
-TEST(ConvertFromPackedSse2, SixBitModelIsTheLaneArithmetic) {
-  for (int y = 0; y < 256; ++y)
-    for (int u = 0; u < 256; ++u)
-      for (int v = 0; v < 256; ++v)
-        ASSERT_EQ(test::SixBitFormulaModel(y, u, v), test::SixBitModel(y, u, v))
-            << y << " " << u << " " << v;
+// The groups of both lane orders give the six-bit formula, and the lane
+// model the RGB tests use, for every Y, U and V; and the worked values.
+TEST(ConvertFromPackedSse2, GroupsGiveTheSixBitFormulaForEveryInput) {
+  InitPixelFunctions();
+  // One row per U: every V with every Y, two Y per pair; all in groups.
+  const uint32_t pairs = 256 * 128, width = 2 * pairs;
+  std::vector<uint8_t> src(4 * pairs), dst(4 * width);
+  for (bool uyvy : {false, true}) {
+    for (int u = 0; u < 256; ++u) {
+      for (uint32_t j = 0; j < pairs; ++j) {
+        const uint8_t y0 = uint8_t(2 * (j % 128)), y1 = uint8_t(y0 + 1), v = uint8_t(j / 128);
+        const uint8_t uu = uint8_t(u);
+        const uint8_t group[2][4] = {{y0, uu, y1, v}, {uu, y0, v, y1}};
+        std::copy(group[uyvy], group[uyvy] + 4, &src[4 * j]);
+      }
+      (uyvy ? ConvertUyvyToRgb32Sse2 : ConvertYuy2ToRgb32Sse2)(dst.data(), 0, src.data(), 0, width,
+                                                                1);
+      for (uint32_t x = 0; x < width; ++x) {
+        const int y = int(x % 256), v = int(x / 256);
+        const test::Bgr got{dst[4 * x], dst[4 * x + 1], dst[4 * x + 2]};
+        ASSERT_EQ(got, test::SixBitFormulaModel(y, u, v))
+            << (uyvy ? "Uyvy" : "Yuy2") << " Y " << y << " U " << u << " V " << v;
+        ASSERT_EQ(got, test::SixBitModel(y, u, v)) << y << " " << u << " " << v;
+      }
+    }
+  }
   EXPECT_EQ(test::SixBitFormulaModel(235, 128, 128), (test::Bgr{253, 253, 253}));
   EXPECT_EQ(test::SixBitFormulaModel(81, 90, 240), (test::Bgr{0, 0, 253}));
   EXPECT_EQ(test::SixBitFormulaModel(255, 255, 255), (test::Bgr{255, 123, 255}));

@@ -306,7 +306,7 @@ TEST_F(Yuv420Rules, DeinterlacingFourRows) {
 TEST_F(Yuv420Rules, RgbDeinterlacingIgnoresTheLastChromaRowOfTwoPairs) {
   Random random;
   for (const Member& m : DeinterlaceMembers()) {
-    if (IsPlaneDest(m.dest) || IsPackedDest(m.dest)) continue;
+    if (IsPlanes(m.dest) || IsPacked(m.dest)) continue;
     SCOPED_TRACE(m.name);
     SmallFrame f(6, 4);
     random.Fill(f.y.data(), f.y.size());
@@ -366,7 +366,7 @@ TEST_F(Yuv420Rules, NegativeHeightIsTheFlippedPositiveHeight) {
       const size_t bytes = size_t(stride) * 48;
       std::vector<uint8_t> up(bytes, 0xEE), down(bytes, 0xEE);
       f.Convert(m, up.data(), stride, -rows);
-      if (!IsPlaneDest(m.dest)) {
+      if (!IsPlanes(m.dest)) {
         f.Convert(m, down.data(), stride, rows);
         for (int r = 0; r < rows; ++r) {
           EXPECT_EQ(std::memcmp(&up[size_t(r) * stride], &down[size_t(rows - 1 - r) * stride], stride), 0)

@@ -52,7 +52,7 @@ TEST(Yuv420ConvertSse2, LeavesTheFloatingPointStateUsable) {
   InitPixelFunctions();
   Random random(3);
   const Yuv420Frame f = RandomFrame(40, 6, random);
-  std::vector<uint8_t> out(PlaneLayoutBytes(Yuv420Dest::Nv12, 40, 6, 160) + 160 * 6);
+  std::vector<uint8_t> out(PlaneLayoutBytes(Format::Nv12, 40, 6, 160) + 160 * 6);
   for (const Member& m : Sse2Members()) {
     m(out.data(), 160, f.y.data(), f.u.data(), f.v.data(), 40, 20, 40, 6);
     EXPECT_TRUE(X87ArithmeticWorks()) << m.name;
@@ -93,15 +93,15 @@ TEST(Yuv420ConvertSse2, EqualsThePortableTwinWhereTheirRulesAgree) {
   InitPixelFunctions();
   Random random(11);
   for (const Member& m : Sse2Members()) {
-    const bool rgb = !IsPackedDest(m.dest) && !IsPlaneDest(m.dest);
+    const bool rgb = !IsPacked(m.dest) && !IsPlanes(m.dest);
     const std::vector<uint32_t> widths =
         rgb ? std::vector<uint32_t>{1, 2, 7, 14, 15} : std::vector<uint32_t>{5, 32, 34, 67, 100};
     for (uint32_t width : widths) {
       for (int32_t height : {4, 6, 8, -6}) {
-        SCOPED_TRACE(CaseName(m, width, height, false));
+        SCOPED_TRACE(CaseName(m, width, height, false, RowFence::Ends));
         const Yuv420Frame f = RandomFrame(width, uint32_t(height < 0 ? -height : height), random);
         const Member& twin = Portable(m);
-        if (IsPlaneDest(m.dest)) {
+        if (IsPlanes(m.dest)) {
           EXPECT_EQ(Convert(m, f, height, PlaneBytes(m, f), width).out,
                     Convert(twin, f, height, PlaneBytes(m, f), width).out);
         } else {
@@ -122,7 +122,7 @@ TEST(Yuv420ConvertSse2, GroupedModelStaysWithinTwoOfThePortableMember) {
   const Member& portable = Portable(Sse2("ConvertYuv420ToRgb32Sse2"));
   const Output twin = ConvertBlocks(portable, f, int32_t(rows));
   std::vector<uint8_t> model(twin.out.size());
-  RefBlockWriter(Yuv420Dest::Rgb32, false, f, int32_t(rows), 0,
+  RefBlockWriter(Format::Rgb32, false, f, int32_t(rows), 0,
                  [&](uint32_t row) { return model.data() + row * twin.stride; }, TableColour,
                  SimdGroups{8, true});
   for (uint32_t row = 0; row < rows; ++row) {
@@ -146,7 +146,7 @@ TEST(Yuv420ConvertSse2, ResultDoesNotDependOnAlignment) {
   const uint32_t width = 70, rows = 6;
   const Yuv420Frame f = RandomFrame(width, rows, random);
   for (const Member& m : Sse2Members()) {
-    if (IsPlaneDest(m.dest)) continue;
+    if (IsPlanes(m.dest)) continue;
     const size_t stride = width * PixelBytes(m.dest);
     std::vector<uint8_t> first;
     for (size_t shift = 0; shift < 16; ++shift) {

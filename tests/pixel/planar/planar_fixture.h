@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "pixel/planar/planar_convert.h"
+#include "support/fenced_image.h"
 #include "support/guarded_buffer.h"
 #include "support/yuv420_reference.h"
 
@@ -26,7 +27,7 @@ enum class Walk { RowPairs, Rows };
 
 struct Member {
   const char* name;
-  Yuv420Dest dest;
+  Format dest;
   bool deinterlace;
   ConvertFn fn;
   KeyConvertFn keyFn;
@@ -46,14 +47,14 @@ struct Member {
 
 #define PELORIN_MEMBER_WITH(dest, suffix, deint, groups, walk)                                    \
   Member {                                                                                    \
-    "ConvertYuv420To" #dest #suffix, Yuv420Dest::dest, deint, ConvertYuv420To##dest##suffix,   \
+    "ConvertYuv420To" #dest #suffix, Format::dest, deint, ConvertYuv420To##dest##suffix,   \
         nullptr, groups, walk                                                                   \
   }
 #define PELORIN_MEMBER(dest, suffix, deint) \
   PELORIN_MEMBER_WITH(dest, suffix, deint, SimdGroups{}, Walk::RowPairs)
 #define PELORIN_KEY_MEMBER(suffix, deint)                                                       \
   Member {                                                                                    \
-    "ConvertYuv420ToRgb32LumaKey" #suffix, Yuv420Dest::Rgb32LumaKey, deint, nullptr,          \
+    "ConvertYuv420ToRgb32LumaKey" #suffix, Format::Rgb32LumaKey, deint, nullptr,          \
         ConvertYuv420ToRgb32LumaKey##suffix, SimdGroups{}, Walk::RowPairs                       \
   }
 #define PELORIN_PORTABLE_FAMILY(suffix, deint)                                                   \
@@ -81,41 +82,29 @@ inline std::vector<Member> AllMembers() {
   return all;
 }
 
-// Rows of rowBytes bytes `gap` bytes apart, fenced by a guard page past the
-// picture's last row: for a downward plane that row ends right at the
-// guard; for an upward one (negative stride, the picture's last row first
-// in memory) the guard sits right before it.
+// A plane as a converter from planar 4:2:0 is handed it: rows `gap` bytes
+// apart (or each on pages of its own), fenced by guard pages. A downward
+// plane ends at the guard; an upward one (negative stride, the picture's
+// last row first in memory) starts at it.
 class FencedPlane {
  public:
-  FencedPlane(size_t rowBytes, uint32_t rows, size_t gap, bool upward)
-      : rowBytes_(rowBytes),
-        rows_(rows),
-        stride_(rowBytes + gap),
-        upward_(upward),
-        buffer_(Size(rowBytes, rows, rowBytes + gap, upward),
-                upward ? GuardSide::Before : GuardSide::After) {}
+  FencedPlane(size_t rowBytes, uint32_t rows, size_t gap, bool upward, RowFence fence)
+      : upward_(upward),
+        image_(rowBytes, rows, gap, upward ? GuardSide::Before : GuardSide::After, fence) {}
 
-  uint8_t* Row(uint32_t i) {
-    uint32_t memoryRow = upward_ ? rows_ - 1 - i : i;
-    return buffer_.data() + size_t(memoryRow) * stride_;
-  }
+  // Row i of the picture (0 = top).
+  uint8_t* Row(uint32_t i) { return image_.row(image_.Physical(i, upward_)); }
   // What a converter is handed: the picture's top row and the signed stride.
-  uint8_t* Top() { return rows_ ? Row(0) : buffer_.data(); }
-  int32_t Stride() const { return upward_ ? -int32_t(stride_) : int32_t(stride_); }
-  uint8_t* Bytes() { return buffer_.data(); }
-  size_t Size() const { return buffer_.size(); }
-  size_t Offset(uint32_t row) { return size_t(Row(row) - buffer_.data()); }
+  uint8_t* Top() { return image_.Origin(upward_); }
+  int32_t Stride() const { return image_.Stride(upward_); }
+  void FillRandom(Random& random) { image_.FillRandom(random); }
+  // The picture's rows, top first.
+  std::vector<std::vector<uint8_t>> Read() const { return image_.Read(upward_); }
+  bool CanariesIntact() const { return image_.CanariesIntact(); }
 
  private:
-  static size_t Size(size_t rowBytes, uint32_t rows, size_t stride, bool upward) {
-    if (rows == 0) return 0;
-    return upward ? size_t(rows) * stride : size_t(rows - 1) * stride + rowBytes;
-  }
-  size_t rowBytes_;
-  uint32_t rows_;
-  size_t stride_;
   bool upward_;
-  GuardedBuffer buffer_;
+  FencedImage image_;
 };
 
 // The three source planes of a frame, fenced: `lumaRows` luma rows (a block
@@ -123,13 +112,10 @@ class FencedPlane {
 // |height| / 2 rows of width / 2 bytes.
 struct FencedSource {
   FencedPlane y, u, v;
-  FencedSource(const Yuv420Frame& f, uint32_t lumaRows, bool upward, Random& random)
-      : y(f.width, lumaRows, 3, upward),
-        u(f.chromaWidth(), f.chromaRows(), 1, upward),
-        v(f.chromaWidth(), f.chromaRows(), 1, upward) {
-    random.Fill(y.Bytes(), y.Size());
-    random.Fill(u.Bytes(), u.Size());
-    random.Fill(v.Bytes(), v.Size());
+  FencedSource(const Yuv420Frame& f, uint32_t lumaRows, bool upward, RowFence fence)
+      : y(f.width, lumaRows, 3, upward, fence),
+        u(f.chromaWidth(), f.chromaRows(), 1, upward, fence),
+        v(f.chromaWidth(), f.chromaRows(), 1, upward, fence) {
     const uint32_t cw = f.chromaWidth();
     for (uint32_t i = 0; i < lumaRows; ++i) {
       for (uint32_t x = 0; x < f.width; ++x) y.Row(i)[x] = f.Y(i, x);
@@ -138,6 +124,7 @@ struct FencedSource {
       for (uint32_t k = 0; k < cw; ++k) u.Row(j)[k] = f.U(j, k), v.Row(j)[k] = f.V(j, k);
     }
   }
+  bool Untouched() const { return y.CanariesIntact() && u.CanariesIntact() && v.CanariesIntact(); }
 };
 
 inline Yuv420Frame RandomFrame(uint32_t width, uint32_t rows, Random& random) {
@@ -181,9 +168,11 @@ inline const std::vector<Member>& Sse2Members() {
   return members;
 }
 
-inline std::string CaseName(const Member& m, uint32_t width, int32_t height, bool upward) {
+inline std::string CaseName(const Member& m, uint32_t width, int32_t height, bool upward,
+                            RowFence fence) {
   return std::string(m.name) + " width " + std::to_string(width) + " height " +
-         std::to_string(height) + (upward ? " negative strides" : "");
+         std::to_string(height) + (upward ? " negative strides" : "") +
+         (fence == RowFence::EveryRow ? " every source row fenced" : "");
 }
 
 }  // namespace pelorin::test
@@ -191,11 +180,11 @@ inline std::string CaseName(const Member& m, uint32_t width, int32_t height, boo
 namespace pelorin::test {
 
 // The bytes a plane writer's layout reaches, for a buffer ending right there.
-inline size_t PlaneLayoutBytes(Yuv420Dest d, uint32_t width, uint32_t rows, size_t stride) {
+inline size_t PlaneLayoutBytes(Format d, uint32_t width, uint32_t rows, size_t stride) {
   const size_t cw = width / 2, crows = rows / 2;
   size_t end = rows ? (rows - 1) * stride + width : 0;
   if (crows && cw) {
-    if (d == Yuv420Dest::Nv12) {
+    if (d == Format::Nv12) {
       end = std::max(end, ((rows + 15) / 16 * 16 + crows - 1) * stride + 2 * cw);
     } else {
       size_t a = rows * stride;
@@ -216,17 +205,32 @@ inline ::testing::AssertionResult SameBytes(const uint8_t* actual,
   return ::testing::AssertionSuccess();
 }
 
-// One member on one random frame against its model: planes and destination
-// end at guard pages (an upward plane's begins at one), odd strides put the
-// rows at every alignment, and every byte the model leaves alone must keep
-// its value.
+inline ::testing::AssertionResult SameRows(const std::vector<std::vector<uint8_t>>& actual,
+                                           const std::vector<std::vector<uint8_t>>& expected) {
+  for (size_t r = 0; r < expected.size(); ++r) {
+    for (size_t x = 0; x < expected[r].size(); ++x) {
+      if (actual[r][x] != expected[r][x]) {
+        return ::testing::AssertionFailure() << "row " << r << " byte " << x << " is "
+                                             << int(actual[r][x]) << ", expected "
+                                             << int(expected[r][x]);
+      }
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// One member on one random frame against its model: the source planes and
+// a block writer's destination fenced by guard pages at their ends or at
+// every row (an upward plane's begins at one), odd gaps putting the rows at
+// every alignment, and every byte the model leaves alone must keep its
+// value.
 inline void CheckMemberCase(const Member& m, uint32_t width, int32_t height, bool upward,
-                            Random& random) {
-  SCOPED_TRACE(CaseName(m, width, height, upward));
+                            RowFence fence, Random& random) {
+  SCOPED_TRACE(CaseName(m, width, height, upward, fence));
   const uint32_t rows = uint32_t(height < 0 ? -height : height);
   const Yuv420Frame frame = RandomFrame(width, rows, random);
-  if (IsPlaneDest(m.dest)) {
-    FencedSource src(frame, rows, upward, random);
+  if (IsPlanes(m.dest)) {
+    FencedSource src(frame, rows, upward, fence);
     const size_t stride = width + 5;
     GuardedBuffer dst(PlaneLayoutBytes(m.dest, width, rows, stride));
     random.Fill(dst.data(), dst.size());
@@ -235,15 +239,17 @@ inline void CheckMemberCase(const Member& m, uint32_t width, int32_t height, boo
     m(dst.data(), int32_t(stride), src.y.Top(), src.u.Top(), src.v.Top(), src.y.Stride(),
       src.u.Stride(), width, height);
     EXPECT_TRUE(SameBytes(dst.data(), expected));
+    EXPECT_TRUE(src.Untouched());
     return;
   }
   // A row-pair writer may read only the luma rows of its row pairs.
   const uint32_t lumaRows = m.walk == Walk::Rows ? rows : rows / 2 * 2;
-  FencedSource src(frame, lumaRows, upward, random);
-  FencedPlane dst(width * PixelBytes(m.dest), rows, 5, upward);
-  random.Fill(dst.Bytes(), dst.Size());
-  std::vector<uint8_t> expected(dst.Bytes(), dst.Bytes() + dst.Size());
-  auto rowAt = [&](uint32_t row) { return expected.data() + dst.Offset(row); };
+  FencedSource src(frame, lumaRows, upward, fence);
+  FencedPlane dst(width * PixelBytes(m.dest), rows, 5, upward, fence);
+  dst.FillRandom(random);
+  std::vector<std::vector<uint8_t>> expected = dst.Read();
+  // The model writes picture row `row`; the walk's row i lands there.
+  auto rowAt = [&](uint32_t row) { return expected[row].data(); };
   if (m.walk == Walk::Rows) {
     RefRgb24Rows(frame, height, m.groups.groupPairs, rowAt);
   } else {
@@ -251,7 +257,9 @@ inline void CheckMemberCase(const Member& m, uint32_t width, int32_t height, boo
   }
   m(dst.Top(), dst.Stride(), src.y.Top(), src.u.Top(), src.v.Top(), src.y.Stride(),
     src.u.Stride(), width, height, 128);
-  EXPECT_TRUE(SameBytes(dst.Bytes(), expected));
+  EXPECT_TRUE(SameRows(dst.Read(), expected));
+  EXPECT_TRUE(dst.CanariesIntact());
+  EXPECT_TRUE(src.Untouched());
 }
 
 // Every member on every width and height, with both signs of the strides;
@@ -263,8 +271,10 @@ inline void CheckMembersOnEverySize(const std::vector<Member>& members, const Wi
     for (uint32_t width : widths) {
       for (int32_t height : heights) {
         for (bool upward : {false, true}) {
-          CheckMemberCase(m, width, height, upward, random);
-          if (::testing::Test::HasFailure()) return;
+          for (RowFence fence : {RowFence::Ends, RowFence::EveryRow}) {
+            CheckMemberCase(m, width, height, upward, fence, random);
+            if (::testing::Test::HasFailure()) return;
+          }
         }
       }
     }

@@ -1,6 +1,7 @@
-// RGB pixel layouts and the RGB-to-YUV integer arithmetic, shared by the
-// converters from and to RGB. Internal linkage throughout, as every file
-// built for another instruction set needs its own copy.
+// The RGB pixel packers of every converter (read by the converters from
+// RGB, written by those to RGB) and the RGB-to-YUV integer arithmetic.
+// Internal linkage throughout, as every file built for another instruction
+// set needs its own copy.
 #pragma once
 
 #include <cstddef>

@@ -1,12 +1,10 @@
-// Packed 4:2:2 byte orders, shared by the converters
-// that read or write them. Everything here has internal linkage: files
-// built for different instruction sets must never share one copy.
+// Packed 4:2:2 byte orders, shared by the converters from, to and between
+// them. Everything here has internal linkage: files built for different
+// instruction sets must never share one copy.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-
-#include "pixel/core/deinterlace_rows.h"
 
 namespace pelorin {
 namespace {
