@@ -1,12 +1,14 @@
 # Per-file instruction sets. A member for a feature lives in a file named
 # after it and is compiled for that feature alone:
-#   *_mmx.cpp  : real 64-bit MMX registers (SSE2 off, so GCC cannot route
-#                MMX intrinsics through xmm), no vectoriser
-#   *_sse.cpp  : MMX registers plus the SSE integer extensions, SSE2 off
+#   *_mmx.cpp  : 64-bit MMX registers only
+#   *_sse.cpp  : MMX registers plus the SSE integer extensions
 #   *_sse2.cpp : 128-bit integer SSE2, nothing newer
+# The MMX and SSE members are written with pixel/core/mmx_asm.h, whose
+# instructions are fixed in inline assembly; with SSE off the compiler has no
+# xmm register to put anything else in, at any optimisation level.
 # Everything else builds for the x86-64 baseline.
-set(PELORIN_FLAGS_MMX  -mmmx -msse -mno-sse2 -fno-tree-vectorize -fno-tree-slp-vectorize)
-set(PELORIN_FLAGS_SSE  -mmmx -msse -mno-sse2 -fno-tree-vectorize -fno-tree-slp-vectorize)
+set(PELORIN_FLAGS_MMX  -mmmx -mno-sse -fno-tree-vectorize -fno-tree-slp-vectorize)
+set(PELORIN_FLAGS_SSE  -mmmx -mno-sse -fno-tree-vectorize -fno-tree-slp-vectorize)
 set(PELORIN_FLAGS_SSE2 -msse2 -mno-sse3)
 
 function(pelorin_apply_isa_flags target)
