@@ -107,10 +107,11 @@ PELORIN_MMX_OP Reg AllOnes() {
   return r;
 }
 
-// a = a op b, b in a register or in memory (AT&T order: source first).
+// a = a op b, b in a register or in memory (AT&T order: source first). A
+// register operand is "y" alone: given "ym", clang spills it to the stack.
 #define PELORIN_MMX_BINARY(Name, insn)                                              \
   PELORIN_MMX_OP Reg Name(Reg a, Reg b) {                                           \
-    __asm__(insn " %1, %0" : "+y"(a.bits) : "ym"(b.bits));                          \
+    __asm__(insn " %1, %0" : "+y"(a.bits) : "y"(b.bits));                           \
     return a;                                                                       \
   }                                                                                 \
   PELORIN_MMX_OP Reg Name(Reg a, Mem b) {                                           \
@@ -210,7 +211,7 @@ PELORIN_MMX_BINARY(SumAbsDiff8, "psadbw")
 template <uint8_t Order>
 PELORIN_MMX_OP Reg Shuffle16(Reg a) {
   Reg r;
-  __asm__("pshufw %2, %1, %0" : "=y"(r.bits) : "ym"(a.bits), "i"(Order));
+  __asm__("pshufw %2, %1, %0" : "=y"(r.bits) : "y"(a.bits), "i"(Order));
   return r;
 }
 
