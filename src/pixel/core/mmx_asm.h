@@ -10,9 +10,8 @@
 //
 // Using it:
 //   - mmx::Reg is one 64-bit MMX value. Load8/Load4/FromWord bring values in,
-//     Store8/Store4/ToWord take them out. Loads and stores go through
-//     memcpy, so no pointer needs alignment and the sanitizers see every
-//     access.
+//     Store8/Store4/ToWord take them out. No pointer needs alignment, and
+//     the sanitizers see every load and store.
 //   - mmx::Mem names eight bytes of memory (a colour constant, a mask) used
 //     directly as the second operand of any two-operand operation:
 //       mmx::MulAdd16(lanes, mmx::Mem(RgbToYuvVectorsMmx.y))
@@ -22,9 +21,10 @@
 //     files only; the instruction-set check rejects them in *_mmx.cpp.
 //   - A member that touches MMX registers empties the MMX state on every
 //     return, including those that convert nothing: declare
-//     `const mmx::EmmsOnExit emms;` first in its body. Results leave the MMX
-//     unit through stores or ToWord before that point; nothing computed in
-//     MMX registers may be used after the state is emptied.
+//     `const mmx::EmmsOnExit emms;` first in its body. Results leave through
+//     stores to memory: emms is ordered after every store, not after a value
+//     held in a general register, so a member returns nothing computed by
+//     these operations (the compiler could compute it after emms).
 //
 // The files that use this are built with -mmmx -mno-sse, so nothing else in
 // them can reach an xmm register either.
@@ -32,15 +32,23 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 namespace pelorin::mmx {
 
 #define PELORIN_MMX_OP [[gnu::always_inline]] inline
 
-struct Reg {
-  uint64_t bits;
-};
+// A scalar type of its own, not a class: no conversions to or from numbers,
+// and no class temporaries, which an instrumented build would give a stack
+// slot each.
+enum class Reg : uint64_t {};
+
+PELORIN_MMX_OP uint64_t BitsOf(Reg a) { return static_cast<uint64_t>(a); }
+
+// Unaligned words that may alias anything: a load or store through them is
+// one plain access that the sanitizers check, with no local whose address
+// is taken.
+typedef uint32_t UnalignedWord __attribute__((may_alias, aligned(1)));
+typedef uint64_t UnalignedQuad __attribute__((may_alias, aligned(1)));
 
 // Eight bytes in memory as an operand; they need no alignment.
 struct Mem {
@@ -55,68 +63,61 @@ struct Mem {
 };
 
 PELORIN_MMX_OP Reg FromWord(uint32_t word) {
-  Reg r;
-  __asm__("movd %1, %0" : "=y"(r.bits) : "r"(word));
-  return r;
+  uint64_t r;
+  __asm__("movd %1, %0" : "=y"(r) : "r"(word));
+  return Reg{r};
 }
 
 PELORIN_MMX_OP uint32_t ToWord(Reg a) {
   uint32_t word;
-  __asm__("movd %1, %0" : "=r"(word) : "y"(a.bits));
+  __asm__("movd %1, %0" : "=r"(word) : "y"(BitsOf(a)));
   return word;
 }
 
 PELORIN_MMX_OP Reg Load8(const void* p) {
-  uint64_t v;
-  std::memcpy(&v, p, 8);
-  Reg r;
-  __asm__("" : "=y"(r.bits) : "0"(v));
-  return r;
+  uint64_t r;
+  __asm__("" : "=y"(r) : "0"(*static_cast<const UnalignedQuad*>(p)));
+  return Reg{r};
 }
 
 PELORIN_MMX_OP Reg Load8(Mem m) { return Load8(m.at); }
 
 // Four bytes into the low half, the high half zero.
-PELORIN_MMX_OP Reg Load4(const void* p) {
-  uint32_t word;
-  std::memcpy(&word, p, 4);
-  return FromWord(word);
-}
+PELORIN_MMX_OP Reg Load4(const void* p) { return FromWord(*static_cast<const UnalignedWord*>(p)); }
 
 PELORIN_MMX_OP void Store8(void* p, Reg a) {
   uint64_t v;
-  __asm__("" : "=y"(v) : "0"(a.bits));
-  std::memcpy(p, &v, 8);
+  __asm__("" : "=y"(v) : "0"(BitsOf(a)));
+  *static_cast<UnalignedQuad*>(p) = v;
 }
 
 // The low four bytes.
-PELORIN_MMX_OP void Store4(void* p, Reg a) {
-  const uint32_t word = ToWord(a);
-  std::memcpy(p, &word, 4);
-}
+PELORIN_MMX_OP void Store4(void* p, Reg a) { *static_cast<UnalignedWord*>(p) = ToWord(a); }
 
 PELORIN_MMX_OP Reg Zero() {
-  Reg r;
-  __asm__("pxor %0, %0" : "=y"(r.bits));
-  return r;
+  uint64_t r;
+  __asm__("pxor %0, %0" : "=y"(r));
+  return Reg{r};
 }
 
 PELORIN_MMX_OP Reg AllOnes() {
-  Reg r;
-  __asm__("pcmpeqb %0, %0" : "=y"(r.bits));
-  return r;
+  uint64_t r;
+  __asm__("pcmpeqb %0, %0" : "=y"(r));
+  return Reg{r};
 }
 
 // a = a op b, b in a register or in memory (AT&T order: source first). A
 // register operand is "y" alone: given "ym", clang spills it to the stack.
 #define PELORIN_MMX_BINARY(Name, insn)                                              \
   PELORIN_MMX_OP Reg Name(Reg a, Reg b) {                                           \
-    __asm__(insn " %1, %0" : "+y"(a.bits) : "y"(b.bits));                           \
-    return a;                                                                       \
+    uint64_t r = BitsOf(a);                                                         \
+    __asm__(insn " %1, %0" : "+y"(r) : "y"(BitsOf(b)));                             \
+    return Reg{r};                                                                  \
   }                                                                                 \
   PELORIN_MMX_OP Reg Name(Reg a, Mem b) {                                           \
-    __asm__(insn " %1, %0" : "+y"(a.bits) : "m"(*b.at));                            \
-    return a;                                                                       \
+    uint64_t r = BitsOf(a);                                                         \
+    __asm__(insn " %1, %0" : "+y"(r) : "m"(*b.at));                                 \
+    return Reg{r};                                                                  \
   }
 
 // Lane-wise arithmetic; "Sat" saturates signed, "SatU" unsigned.
@@ -170,8 +171,9 @@ PELORIN_MMX_BINARY(PackSat32To16, "packssdw")
 // Shifts by a count in bits; "Arith" shifts in the sign.
 #define PELORIN_MMX_SHIFT(Name, insn)                                               \
   PELORIN_MMX_OP Reg Name(Reg a, uint64_t count) {                                  \
-    __asm__(insn " %1, %0" : "+y"(a.bits) : "yi"(count));                           \
-    return a;                                                                       \
+    uint64_t r = BitsOf(a);                                                         \
+    __asm__(insn " %1, %0" : "+y"(r) : "yi"(count));                                \
+    return Reg{r};                                                                  \
   }
 
 PELORIN_MMX_SHIFT(ShiftLeft16, "psllw")
@@ -210,21 +212,21 @@ PELORIN_MMX_BINARY(SumAbsDiff8, "psadbw")
 // Lanes of a picked by the four 2-bit fields of Order, lowest field first.
 template <uint8_t Order>
 PELORIN_MMX_OP Reg Shuffle16(Reg a) {
-  Reg r;
-  __asm__("pshufw %2, %1, %0" : "=y"(r.bits) : "y"(a.bits), "i"(Order));
-  return r;
+  uint64_t r;
+  __asm__("pshufw %2, %1, %0" : "=y"(r) : "y"(BitsOf(a)), "i"(Order));
+  return Reg{r};
 }
 
 // The top bit of each byte, byte 0 in bit 0.
 PELORIN_MMX_OP uint32_t MoveMask8(Reg a) {
   uint32_t mask;
-  __asm__("pmovmskb %1, %0" : "=r"(mask) : "y"(a.bits));
+  __asm__("pmovmskb %1, %0" : "=r"(mask) : "y"(BitsOf(a)));
   return mask;
 }
 
 // A store that bypasses the caches; weakly ordered until StoreFence.
 PELORIN_MMX_OP void StreamStore8(void* p, Reg a) {
-  __asm__ volatile("movntq %1, %0" : "=m"(*static_cast<Mem::Bytes*>(p)) : "y"(a.bits));
+  __asm__ volatile("movntq %1, %0" : "=m"(*static_cast<Mem::Bytes*>(p)) : "y"(BitsOf(a)));
 }
 
 PELORIN_MMX_OP void StoreFence() { __asm__ volatile("sfence" ::: "memory"); }

@@ -207,7 +207,7 @@ std::vector<Bits> Operands() {
 
 Reg Of(Bits v) { return mmx::Load8(&v); }
 
-Bits BitsOf(Reg r) {
+Bits Stored(Reg r) {
   Bits v;
   mmx::Store8(&v, r);
   return v;
@@ -220,8 +220,8 @@ TEST(MmxLayer, EveryTwoOperandOperationMatchesItsLaneModel) {
       for (Bits b : operands) {
         const mmx::EmmsOnExit emms;
         const Bits expected = c.model(a, b);
-        const Bits inRegister = BitsOf(c.inRegister(Of(a), Of(b)));
-        const Bits inMemory = BitsOf(c.inMemory(Of(a), Mem(&b)));
+        const Bits inRegister = Stored(c.inRegister(Of(a), Of(b)));
+        const Bits inMemory = Stored(c.inMemory(Of(a), Mem(&b)));
         ASSERT_EQ(inRegister, expected) << c.name << std::hex << " a=" << a << " b=" << b;
         ASSERT_EQ(inMemory, expected) << c.name << " (memory operand)" << std::hex << " a=" << a
                                       << " b=" << b;
@@ -274,16 +274,16 @@ TEST(MmxLayer, ShiftsMatchTheirLaneModelForEveryCount) {
     for (Bits a : Operands()) {
       for (uint64_t count : {0, 1, 7, 8, 15, 16, 17, 31, 32, 63, 64, 300}) {
         const mmx::EmmsOnExit emms;
-        ASSERT_EQ(BitsOf(c.op(Of(a), count)), c.model(a, count))
+        ASSERT_EQ(Stored(c.op(Of(a), count)), c.model(a, count))
             << c.name << " count " << count << std::hex << " a=" << a;
       }
     }
   }
   // A constant count is the instruction's immediate.
   const mmx::EmmsOnExit emms;
-  EXPECT_EQ(BitsOf(mmx::ShiftRight16(Of(0x8000400020001000ull), 4)), 0x0800040002000100ull);
-  EXPECT_EQ(BitsOf(mmx::ShiftRightArith16(Of(0x8000400020001000ull), 4)), 0xF800040002000100ull);
-  EXPECT_EQ(BitsOf(mmx::ShiftLeft64(Of(0x1ull), 63)), 0x8000000000000000ull);
+  EXPECT_EQ(Stored(mmx::ShiftRight16(Of(0x8000400020001000ull), 4)), 0x0800040002000100ull);
+  EXPECT_EQ(Stored(mmx::ShiftRightArith16(Of(0x8000400020001000ull), 4)), 0xF800040002000100ull);
+  EXPECT_EQ(Stored(mmx::ShiftLeft64(Of(0x1ull), 63)), 0x8000000000000000ull);
 }
 
 TEST(MmxLayer, LoadsAndStoresMoveExactlyTheirBytesAtAnyAlignment) {
@@ -304,20 +304,20 @@ TEST(MmxLayer, LoadsAndStoresMoveExactlyTheirBytesAtAnyAlignment) {
       ASSERT_EQ(out[i], want) << "offset " << offset << " byte " << i;
     }
     // A 4-byte load clears the high half.
-    EXPECT_EQ(BitsOf(mmx::Load4(bytes + offset)) >> 32, 0u);
+    EXPECT_EQ(Stored(mmx::Load4(bytes + offset)) >> 32, 0u);
   }
   EXPECT_EQ(mmx::ToWord(mmx::FromWord(0xDEADBEEFu)), 0xDEADBEEFu);
-  EXPECT_EQ(BitsOf(mmx::FromWord(0xDEADBEEFu)), 0xDEADBEEFull);
-  EXPECT_EQ(BitsOf(mmx::Zero()), 0u);
-  EXPECT_EQ(BitsOf(mmx::AllOnes()), ~Bits{0});
+  EXPECT_EQ(Stored(mmx::FromWord(0xDEADBEEFu)), 0xDEADBEEFull);
+  EXPECT_EQ(Stored(mmx::Zero()), 0u);
+  EXPECT_EQ(Stored(mmx::AllOnes()), ~Bits{0});
 }
 
 TEST(MmxLayer, SseExtensionsShuffleMaskAndStreamAsTheirRules) {
   const mmx::EmmsOnExit emms;
   const Bits lanes = 0x4444333322221111ull;
   // Fields 3, 2, 1, 0 from the lowest: the lanes reversed.
-  EXPECT_EQ(BitsOf(mmx::Shuffle16<0x1B>(Of(lanes))), 0x1111222233334444ull);
-  EXPECT_EQ(BitsOf(mmx::Shuffle16<0x00>(Of(lanes))), 0x1111111111111111ull);
+  EXPECT_EQ(Stored(mmx::Shuffle16<0x1B>(Of(lanes))), 0x1111222233334444ull);
+  EXPECT_EQ(Stored(mmx::Shuffle16<0x00>(Of(lanes))), 0x1111111111111111ull);
   EXPECT_EQ(mmx::MoveMask8(Of(0x80007F00FF000180ull)), 0b10001001u);
   uint8_t out[9] = {};
   mmx::StreamStore8(out + 1, Of(0x0807060504030201ull));
@@ -329,7 +329,7 @@ TEST(MmxLayer, SseExtensionsShuffleMaskAndStreamAsTheirRules) {
 TEST(MmxLayer, EmmsOnExitLeavesTheX87UnitWorking) {
   {
     const mmx::EmmsOnExit emms;
-    EXPECT_EQ(BitsOf(mmx::Add8(mmx::AllOnes(), mmx::AllOnes())), 0xFEFEFEFEFEFEFEFEull);
+    EXPECT_EQ(Stored(mmx::Add8(mmx::AllOnes(), mmx::AllOnes())), 0xFEFEFEFEFEFEFEFEull);
   }
   EXPECT_TRUE(test::X87ArithmeticWorks());
 }
