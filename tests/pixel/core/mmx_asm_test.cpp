@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdint>
 #include <cstring>
 #include <limits>
 #include <random>
+#include <type_traits>
 #include <vector>
 
 #include "support/mmx_state.h"
@@ -38,8 +40,8 @@ constexpr int kLanes = 8 / sizeof(T);
 
 template <class T>
 T Saturate(int64_t x) {
-  return static_cast<T>(std::clamp<int64_t>(x, std::numeric_limits<T>::min(),
-                                            std::numeric_limits<T>::max()));
+  return static_cast<T>(
+      std::clamp<int64_t>(x, std::numeric_limits<T>::min(), std::numeric_limits<T>::max()));
 }
 
 // r[i] = f(a[i], b[i]) on lanes of type T, the result cast back to T.
@@ -52,9 +54,13 @@ Bits Lanewise(Bits a, Bits b, F f) {
 }
 
 template <class T>
-Bits Add(Bits a, Bits b) { return Lanewise<T>(a, b, [](int64_t x, int64_t y) { return x + y; }); }
+Bits Add(Bits a, Bits b) {
+  return Lanewise<T>(a, b, [](int64_t x, int64_t y) { return x + y; });
+}
 template <class T>
-Bits Sub(Bits a, Bits b) { return Lanewise<T>(a, b, [](int64_t x, int64_t y) { return x - y; }); }
+Bits Sub(Bits a, Bits b) {
+  return Lanewise<T>(a, b, [](int64_t x, int64_t y) { return x - y; });
+}
 template <class T>
 Bits AddSat(Bits a, Bits b) {
   return Lanewise<T>(a, b, [](int64_t x, int64_t y) { return Saturate<T>(x + y); });
@@ -72,11 +78,17 @@ Bits CmpGt(Bits a, Bits b) {
   return Lanewise<std::make_signed_t<T>>(a, b, [](int64_t x, int64_t y) { return x > y ? -1 : 0; });
 }
 template <class T>
-Bits Min(Bits a, Bits b) { return Lanewise<T>(a, b, [](int64_t x, int64_t y) { return std::min(x, y); }); }
+Bits Min(Bits a, Bits b) {
+  return Lanewise<T>(a, b, [](int64_t x, int64_t y) { return std::min(x, y); });
+}
 template <class T>
-Bits Max(Bits a, Bits b) { return Lanewise<T>(a, b, [](int64_t x, int64_t y) { return std::max(x, y); }); }
+Bits Max(Bits a, Bits b) {
+  return Lanewise<T>(a, b, [](int64_t x, int64_t y) { return std::max(x, y); });
+}
 template <class T>
-Bits Avg(Bits a, Bits b) { return Lanewise<T>(a, b, [](int64_t x, int64_t y) { return (x + y + 1) >> 1; }); }
+Bits Avg(Bits a, Bits b) {
+  return Lanewise<T>(a, b, [](int64_t x, int64_t y) { return (x + y + 1) >> 1; });
+}
 
 Bits MulLo16(Bits a, Bits b) {
   return Lanewise<int16_t>(a, b, [](int64_t x, int64_t y) { return x * y; });
@@ -133,10 +145,10 @@ struct BinaryCase {
   Bits (*model)(Bits, Bits);
 };
 
-#define PELORIN_CASE(op, model)                                                   \
-  BinaryCase {                                                                    \
-    #op, [](Reg a, Reg b) { return mmx::op(a, b); },                              \
-        [](Reg a, Mem b) { return mmx::op(a, b); }, model                         \
+#define PELORIN_CASE(op, model)                                                                 \
+  BinaryCase {                                                                                  \
+#op, [](Reg a, Reg b) { return mmx::op(a, b); }, [](Reg a,                                  \
+                                                        Mem b) { return mmx::op(a, b); }, model \
   }
 
 const BinaryCase kBinaryCases[] = {
@@ -223,8 +235,8 @@ TEST(MmxLayer, EveryTwoOperandOperationMatchesItsLaneModel) {
         const Bits inRegister = Stored(c.inRegister(Of(a), Of(b)));
         const Bits inMemory = Stored(c.inMemory(Of(a), Mem(&b)));
         ASSERT_EQ(inRegister, expected) << c.name << std::hex << " a=" << a << " b=" << b;
-        ASSERT_EQ(inMemory, expected) << c.name << " (memory operand)" << std::hex << " a=" << a
-                                      << " b=" << b;
+        ASSERT_EQ(inMemory, expected)
+            << c.name << " (memory operand)" << std::hex << " a=" << a << " b=" << b;
       }
     }
   }
@@ -259,12 +271,18 @@ TEST(MmxLayer, ShiftsMatchTheirLaneModelForEveryCount) {
     Bits (*model)(Bits, uint64_t);
   };
   const Case cases[] = {
-      {"ShiftLeft16", mmx::ShiftLeft16, [](Bits a, uint64_t n) { return Shifted<uint16_t>(a, n, true); }},
-      {"ShiftLeft32", mmx::ShiftLeft32, [](Bits a, uint64_t n) { return Shifted<uint32_t>(a, n, true); }},
-      {"ShiftLeft64", mmx::ShiftLeft64, [](Bits a, uint64_t n) { return Shifted<uint64_t>(a, n, true); }},
-      {"ShiftRight16", mmx::ShiftRight16, [](Bits a, uint64_t n) { return Shifted<uint16_t>(a, n, false); }},
-      {"ShiftRight32", mmx::ShiftRight32, [](Bits a, uint64_t n) { return Shifted<uint32_t>(a, n, false); }},
-      {"ShiftRight64", mmx::ShiftRight64, [](Bits a, uint64_t n) { return Shifted<uint64_t>(a, n, false); }},
+      {"ShiftLeft16", mmx::ShiftLeft16,
+       [](Bits a, uint64_t n) { return Shifted<uint16_t>(a, n, true); }},
+      {"ShiftLeft32", mmx::ShiftLeft32,
+       [](Bits a, uint64_t n) { return Shifted<uint32_t>(a, n, true); }},
+      {"ShiftLeft64", mmx::ShiftLeft64,
+       [](Bits a, uint64_t n) { return Shifted<uint64_t>(a, n, true); }},
+      {"ShiftRight16", mmx::ShiftRight16,
+       [](Bits a, uint64_t n) { return Shifted<uint16_t>(a, n, false); }},
+      {"ShiftRight32", mmx::ShiftRight32,
+       [](Bits a, uint64_t n) { return Shifted<uint32_t>(a, n, false); }},
+      {"ShiftRight64", mmx::ShiftRight64,
+       [](Bits a, uint64_t n) { return Shifted<uint64_t>(a, n, false); }},
       {"ShiftRightArith16", mmx::ShiftRightArith16,
        [](Bits a, uint64_t n) { return Shifted<uint16_t, true>(a, n, false); }},
       {"ShiftRightArith32", mmx::ShiftRightArith32,
