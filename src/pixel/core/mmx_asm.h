@@ -11,7 +11,7 @@
 // Using it:
 //   - mmx::Reg is one 64-bit MMX value. Load8/Load4/FromWord bring values in,
 //     Store8/Store4/ToWord take them out. No pointer needs alignment, and
-//     the sanitizers see every load and store.
+//     AddressSanitizer sees every load and store.
 //   - mmx::Mem names eight bytes of memory (a colour constant, a mask) used
 //     directly as the second operand of any two-operand operation:
 //       mmx::MulAdd16(lanes, mmx::Mem(RgbToYuvVectorsMmx.y))
@@ -36,6 +36,17 @@
 namespace pelorin::mmx {
 
 #define PELORIN_MMX_OP [[gnu::always_inline]] inline
+
+#if defined(__SANITIZE_ADDRESS__)
+#define PELORIN_MMX_CHECKED_ACCESS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define PELORIN_MMX_CHECKED_ACCESS 1
+#endif
+#endif
+#ifndef PELORIN_MMX_CHECKED_ACCESS
+#define PELORIN_MMX_CHECKED_ACCESS 0
+#endif
 
 // A scalar type of its own, not a class: no conversions to or from numbers,
 // and no class temporaries, which an instrumented build would give a stack
@@ -82,8 +93,18 @@ PELORIN_MMX_OP Reg Load8(const void* p) {
 
 PELORIN_MMX_OP Reg Load8(Mem m) { return Load8(m.at); }
 
-// Four bytes into the low half, the high half zero.
-PELORIN_MMX_OP Reg Load4(const void* p) { return FromWord(*static_cast<const UnalignedWord*>(p)); }
+// Four bytes into the low half, the high half zero. Read by the movd itself
+// (through a general register it costs a transfer on the critical path),
+// except under AddressSanitizer, which checks only the compiler's own loads.
+PELORIN_MMX_OP Reg Load4(const void* p) {
+#if PELORIN_MMX_CHECKED_ACCESS
+  return FromWord(*static_cast<const UnalignedWord*>(p));
+#else
+  uint64_t r;
+  __asm__("movd %1, %0" : "=y"(r) : "m"(*static_cast<const UnalignedWord*>(p)));
+  return Reg{r};
+#endif
+}
 
 PELORIN_MMX_OP void Store8(void* p, Reg a) {
   uint64_t v;
@@ -91,8 +112,14 @@ PELORIN_MMX_OP void Store8(void* p, Reg a) {
   *static_cast<UnalignedQuad*>(p) = v;
 }
 
-// The low four bytes.
-PELORIN_MMX_OP void Store4(void* p, Reg a) { *static_cast<UnalignedWord*>(p) = ToWord(a); }
+// The low four bytes, written by the movd itself as Load4 reads.
+PELORIN_MMX_OP void Store4(void* p, Reg a) {
+#if PELORIN_MMX_CHECKED_ACCESS
+  *static_cast<UnalignedWord*>(p) = ToWord(a);
+#else
+  __asm__("movd %1, %0" : "=m"(*static_cast<UnalignedWord*>(p)) : "y"(BitsOf(a)));
+#endif
+}
 
 PELORIN_MMX_OP Reg Zero() {
   uint64_t r;
@@ -239,5 +266,6 @@ PELORIN_MMX_OP void PrefetchNta(const void* p) {
 #undef PELORIN_MMX_BINARY
 #undef PELORIN_MMX_SHIFT
 #undef PELORIN_MMX_OP
+#undef PELORIN_MMX_CHECKED_ACCESS
 
 }  // namespace pelorin::mmx
