@@ -9,15 +9,16 @@
 #include <cstring>
 #include <vector>
 
-#include "pixel/core/cpu_features.h"
 #include "scale/area_resample.h"
 #include "failed_runs.h"
+#include "feature_word.h"
 #include "support/guarded_buffer.h"
 
 namespace pelorin {
 namespace {
 
 using test::CanaryImage;
+using test::ForEachKernel;
 using test::Random;
 
 struct Image {
@@ -120,20 +121,6 @@ std::vector<uint8_t> ExactAreaAverage(const Image& src, int dstWidth, int dstHei
 }
 
 // ---- Running the code under test on guarded buffers ----
-
-// Runs body once with the portable row kernels (a feature word without SSE2)
-// and once with the SSE2 ones, naming the kernel in any failure, and puts
-// the real feature word back.
-template <class Body>
-void ForEachKernel(Body body) {
-  const uint32_t saved = g_cpuFeatures;
-  for (const uint32_t word : {0u, CpuFeatureMmx | CpuFeatureSse | CpuFeatureSse2}) {
-    SCOPED_TRACE(word == 0 ? "portable row kernels" : "SSE2 row kernels");
-    g_cpuFeatures = word;
-    body();
-  }
-  g_cpuFeatures = saved;
-}
 
 using Resampler = bool (*)(const uint8_t*, int32_t, int32_t, int32_t, uint8_t* const*, int32_t,
                            int32_t, int32_t);
