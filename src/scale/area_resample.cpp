@@ -54,17 +54,20 @@ uint8_t StoreRounded(float value) {
   return static_cast<uint8_t>(v > 255 ? 255 : (v < 0 ? 0 : v));
 }
 
-// The rule as written: one multiply-add per tap and byte, then one pass over
-// the accumulator rows.
+// The rule as written: one multiply-add per tap and byte into a current row
+// that the passes over the accumulator rows leave at zero, then one pass.
 template <uint32_t kPixelSize>
 struct TapTableKernel {
+  const uint8_t* src;
+  int32_t srcPitch;
   const AreaTap* taps;
   uint32_t tapCount;
   float* current;
   float* pending;
   size_t entries;
 
-  void Accumulate(const uint8_t* row) const {
+  void Accumulate(int32_t y) const {
+    const uint8_t* row = src + static_cast<ptrdiff_t>(y) * srcPitch;
     for (uint32_t t = 0; t < tapCount; ++t) {
       const uint8_t* s = row + taps[t].offset;
       float* acc = current + taps[t].index;
@@ -93,16 +96,17 @@ struct TapTableKernel {
       current[i] = 0.0f;
     }
   }
+  void ClearCurrent() const {}  // every pass above has done it
 };
 
 template <uint32_t kPixelSize>
 void WalkTapTable(const uint8_t* src, int32_t srcPitch, int32_t srcHeight, uint8_t* dst,
                   int32_t dstPitch, int32_t dstWidth, int32_t dstHeight, const AreaTap* taps,
                   uint32_t tapCount, float* current, float* pending) {
-  const TapTableKernel<kPixelSize> kernel{
-      taps, tapCount, current, pending,
-      static_cast<size_t>(kPixelSize) * static_cast<size_t>(dstWidth)};
-  area_walk::WalkRows(src, srcPitch, srcHeight, dst, dstPitch, dstHeight, kernel);
+  TapTableKernel<kPixelSize> kernel{
+      src,     srcPitch, taps, tapCount, current,
+      pending, static_cast<size_t>(kPixelSize) * static_cast<size_t>(dstWidth)};
+  area_walk::WalkRows(srcHeight, dst, dstPitch, dstHeight, kernel);
 }
 
 using RowKernel = void (*)(const uint8_t*, int32_t, int32_t, int32_t, uint8_t*, int32_t, int32_t,

@@ -4,6 +4,7 @@
 // portable kernels do: only sums that do not depend on each other share a
 // vector, so the bytes are the portable kernels' bytes.
 #include <emmintrin.h>
+#include <xmmintrin.h>
 
 #include <algorithm>
 #include <cstddef>
@@ -22,13 +23,15 @@ namespace {
 // count stays inside the four spare entries that every accumulator row has.
 size_t PaddedEntries(size_t entries) { return (entries + 3) & ~size_t{3}; }
 
-// Four sums rounded half up as the portable kernels round them (the half
-// added in double, then truncated), as 32-bit lanes.
+// Four sums rounded half up as the portable kernels round them, as 32-bit
+// lanes. They add the half in double and truncate, which for a float v >= 0
+// is trunc(v) plus one when v - trunc(v) >= 0.5 (both exact in float); a
+// negative v gives at most 0 either way, which the store clamps alike.
 __m128i RoundedLanes(__m128 sums) {
-  const __m128d half = _mm_set1_pd(0.5);
-  const __m128i low = _mm_cvttpd_epi32(_mm_add_pd(_mm_cvtps_pd(sums), half));
-  const __m128i high = _mm_cvttpd_epi32(_mm_add_pd(_mm_cvtps_pd(_mm_movehl_ps(sums, sums)), half));
-  return _mm_unpacklo_epi64(low, high);
+  const __m128i whole = _mm_cvttps_epi32(sums);
+  const __m128 fraction = _mm_sub_ps(sums, _mm_cvtepi32_ps(whole));
+  const __m128 up = _mm_cmpge_ps(fraction, _mm_set1_ps(0.5f));
+  return _mm_sub_epi32(whole, _mm_castps_si128(up));
 }
 
 // Stores the first `count` (1 to 4) lanes as bytes; the saturating packs
@@ -43,36 +46,50 @@ void StoreLanes(uint8_t* out, __m128i lanes, size_t count) {
   }
 }
 
-// The passes over the accumulator rows, common to every pixel size.
+// Writes a destination row: sums(i) gives entries i to i + 3 (and updates
+// the accumulators behind them); sixteen bytes go out at a time.
+template <class Sums>
+void EmitBytes(uint8_t* out, size_t entries, Sums sums) {
+  size_t i = 0;
+  for (; i + 16 <= entries; i += 16) {
+    const __m128i low = _mm_packs_epi32(RoundedLanes(sums(i)), RoundedLanes(sums(i + 4)));
+    const __m128i high = _mm_packs_epi32(RoundedLanes(sums(i + 8)), RoundedLanes(sums(i + 12)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(low, high));
+  }
+  for (; i < PaddedEntries(entries); i += 4) StoreLanes(out + i, RoundedLanes(sums(i)), entries - i);
+}
+
+// The passes over the accumulator rows, common to every pixel size. The
+// kernels below write every current entry afresh for each source row.
 struct AccumulatorRows {
   float* current;
   float* pending;
   size_t entries;
 
   void Carry() const {
-    for (size_t i = 0; i < PaddedEntries(entries); i += 4) {
+    for (size_t i = 0; i < PaddedEntries(entries); i += 4)
       _mm_storeu_ps(pending + i, _mm_add_ps(_mm_loadu_ps(pending + i), _mm_loadu_ps(current + i)));
-      _mm_storeu_ps(current + i, _mm_setzero_ps());
-    }
   }
   void EmitWhole(uint8_t* out) const {
-    for (size_t i = 0; i < PaddedEntries(entries); i += 4) {
+    EmitBytes(out, entries, [this](size_t i) {
       const __m128 sums = _mm_add_ps(_mm_loadu_ps(current + i), _mm_loadu_ps(pending + i));
       _mm_storeu_ps(pending + i, _mm_setzero_ps());
-      _mm_storeu_ps(current + i, _mm_setzero_ps());
-      StoreLanes(out + i, RoundedLanes(sums), entries - i);
-    }
+      return sums;
+    });
   }
   void EmitSplit(uint8_t* out, float frac) const {
     const __m128 keep = _mm_set1_ps(1.0f - frac);
     const __m128 carry = _mm_set1_ps(frac);
-    for (size_t i = 0; i < PaddedEntries(entries); i += 4) {
+    EmitBytes(out, entries, [&](size_t i) {
       const __m128 c = _mm_loadu_ps(current + i);
       const __m128 sums = _mm_add_ps(_mm_mul_ps(c, keep), _mm_loadu_ps(pending + i));
       _mm_storeu_ps(pending + i, _mm_mul_ps(c, carry));
+      return sums;
+    });
+  }
+  void ClearCurrent() const {
+    for (size_t i = 0; i < PaddedEntries(entries); i += 4)
       _mm_storeu_ps(current + i, _mm_setzero_ps());
-      StoreLanes(out + i, RoundedLanes(sums), entries - i);
-    }
   }
 };
 
@@ -92,16 +109,18 @@ int32_t PixelWord(const uint8_t* p) {
 }
 
 // 3- and 4-byte pixels: one destination column's bytes side by side, its taps
-// added in order in one register. current is zero on entry, so storing a
-// column's sums is adding them. Columns are stored in table order: the
+// added in order in one register. Columns are stored in table order: the
 // fourth lane of a 3-byte column (zero) lands on the next column's first
 // entry before that column is stored, or on a spare entry.
 template <uint32_t kPixelSize>
 struct PixelColumns : AccumulatorRows {
+  const uint8_t* src;
+  int32_t srcPitch;
   const AreaTap* taps;
   uint32_t tapCount;
 
-  void Accumulate(const uint8_t* row) const {
+  void Accumulate(int32_t y) const {
+    const uint8_t* const row = src + static_cast<ptrdiff_t>(y) * srcPitch;
     const __m128i zero = _mm_setzero_si128();
     uint32_t t = 0;
     while (t < tapCount) {
@@ -119,26 +138,35 @@ struct PixelColumns : AccumulatorRows {
   }
 };
 
-// 8-bit planes: four neighbouring destination columns in the lanes of one
-// vector, the k-th taps of the four side by side. A column with fewer taps
-// than its neighbours is padded with weight 0: the product +0 leaves its
-// (non-negative) sum as it was.
+// 8-bit planes: four source rows at a time, each vector holding one source
+// column's samples of the four rows, so that one tap serves four sums. A
+// destination column's four sums gather in one register over its taps in
+// order; four neighbouring columns are then turned into four row vectors.
+// Neighbouring columns with fewer taps than the most in their group of four
+// are padded with weight 0: the product +0 leaves a (non-negative) sum as
+// it was.
 struct LaneSlot {
-  uint32_t column[4];
-  alignas(16) float weight[4];
+  uint32_t sample[4];  // the float offset of each lane's source column
+  __m128 weight[4];    // each lane's weight in all four floats
 };
 
-class PlaneLanes : public AccumulatorRows {
+constexpr int32_t kBlockRows = 4;
+
+class PlaneBlocks : public AccumulatorRows {
  public:
-  explicit PlaneLanes(const AccumulatorRows& rows) : AccumulatorRows(rows) {}
+  PlaneBlocks(const AccumulatorRows& rows, const uint8_t* src, int32_t srcPitch,
+              int32_t srcHeight)
+      : AccumulatorRows(rows), src_(src), srcPitch_(srcPitch), srcHeight_(srcHeight) {}
 
   // Lays the taps out four columns at a time; false when memory is short.
   bool Build(const AreaTap* taps, uint32_t tapCount, int32_t srcWidth, int32_t dstWidth) {
     groups_ = (static_cast<size_t>(dstWidth) + 3) / 4;
+    srcWidth_ = static_cast<size_t>(srcWidth);
     std::unique_ptr<uint32_t[]> perColumn(new (std::nothrow) uint32_t[groups_ * 4]());
     groupEnd_.reset(new (std::nothrow) uint32_t[groups_]);
-    rowFloats_.reset(new (std::nothrow) float[static_cast<size_t>(srcWidth)]);
-    if (!perColumn || !groupEnd_ || !rowFloats_) return false;
+    samples_.reset(new (std::nothrow) float[4 * srcWidth_]);
+    blockRows_.reset(new (std::nothrow) float[kBlockRows * BlockStride()]());
+    if (!perColumn || !groupEnd_ || !samples_ || !blockRows_) return false;
     for (uint32_t t = 0; t < tapCount; ++t) ++perColumn[taps[t].index];
     uint32_t slots = 0;
     for (size_t g = 0; g < groups_; ++g) {
@@ -156,54 +184,97 @@ class PlaneLanes : public AccumulatorRows {
         for (uint32_t k = 0; first + k < groupEnd_[g]; ++k) {
           LaneSlot& slot = slots_[first + k];
           if (k < own) column = taps[t].offset;
-          slot.column[lane] = column;
-          slot.weight[lane] = k < own ? taps[t++].weight : 0.0f;
+          slot.sample[lane] = 4 * column;
+          slot.weight[lane] = _mm_set1_ps(k < own ? taps[t++].weight : 0.0f);
         }
       }
     }
-    srcWidth_ = static_cast<size_t>(srcWidth);
     return true;
   }
 
-  // current is zero on entry, so storing the sums is adding them.
-  void Accumulate(const uint8_t* row) const {
-    const float* const floats = rowFloats_.get();
-    ToFloats(rowFloats_.get(), row, srcWidth_);
-    const LaneSlot* slot = slots_.get();
-    for (size_t g = 0; g < groups_; ++g) {
-      const LaneSlot* const end = slots_.get() + groupEnd_[g];
-      __m128 acc = _mm_setzero_ps();
-      for (; slot < end; ++slot) {
-        const __m128 samples = _mm_setr_ps(floats[slot->column[0]], floats[slot->column[1]],
-                                           floats[slot->column[2]], floats[slot->column[3]]);
-        acc = _mm_add_ps(acc, _mm_mul_ps(samples, _mm_load_ps(slot->weight)));
-      }
-      _mm_storeu_ps(current + 4 * g, acc);
+  // The block's sums of row y become the current row.
+  void Accumulate(int32_t y) {
+    if (y < blockFirst_ || y >= blockFirst_ + kBlockRows) {
+      blockFirst_ = y;
+      SumBlock();
     }
+    current = blockRows_.get() + static_cast<size_t>(y - blockFirst_) * BlockStride();
   }
 
  private:
-  // The source row as floats, so that a tap's sample is one load.
-  static void ToFloats(float* out, const uint8_t* in, size_t count) {
-    const __m128i zero = _mm_setzero_si128();
-    size_t i = 0;
-    for (; i + 16 <= count; i += 16) {
-      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
-      const __m128i low = _mm_unpacklo_epi8(bytes, zero);
-      const __m128i high = _mm_unpackhi_epi8(bytes, zero);
-      _mm_storeu_ps(out + i, _mm_cvtepi32_ps(_mm_unpacklo_epi16(low, zero)));
-      _mm_storeu_ps(out + i + 4, _mm_cvtepi32_ps(_mm_unpackhi_epi16(low, zero)));
-      _mm_storeu_ps(out + i + 8, _mm_cvtepi32_ps(_mm_unpacklo_epi16(high, zero)));
-      _mm_storeu_ps(out + i + 12, _mm_cvtepi32_ps(_mm_unpackhi_epi16(high, zero)));
+  // The block's rows: groups x 4 sums each, and the spares.
+  size_t BlockStride() const { return 4 * groups_ + 4; }
+
+  // Rows blockFirst_ to blockFirst_ + 3 (past the last row, the last row
+  // again: read, never used) as one vector per source column.
+  void GatherBlock() {
+    const uint8_t* rows[kBlockRows];
+    for (int32_t r = 0; r < kBlockRows; ++r) {
+      const int32_t y = std::min(blockFirst_ + r, srcHeight_ - 1);
+      rows[r] = src_ + static_cast<ptrdiff_t>(y) * srcPitch_;
     }
-    for (; i < count; ++i) out[i] = static_cast<float>(in[i]);
+    const __m128i zero = _mm_setzero_si128();
+    size_t c = 0;
+    for (; c + 16 <= srcWidth_; c += 16) {
+      __m128i in[kBlockRows];
+      for (int32_t r = 0; r < kBlockRows; ++r)
+        in[r] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows[r] + c));
+      // Byte j of each row side by side: four columns per vector.
+      const __m128i rows01[2] = {_mm_unpacklo_epi8(in[0], in[1]), _mm_unpackhi_epi8(in[0], in[1])};
+      const __m128i rows23[2] = {_mm_unpacklo_epi8(in[2], in[3]), _mm_unpackhi_epi8(in[2], in[3])};
+      for (int half = 0; half < 2; ++half) {
+        const __m128i quads[2] = {_mm_unpacklo_epi16(rows01[half], rows23[half]),
+                                  _mm_unpackhi_epi16(rows01[half], rows23[half])};
+        for (int q = 0; q < 2; ++q) {
+          const __m128i low = _mm_unpacklo_epi8(quads[q], zero);
+          const __m128i high = _mm_unpackhi_epi8(quads[q], zero);
+          float* out = samples_.get() + 4 * (c + 8 * half + 4 * q);
+          _mm_store_ps(out, _mm_cvtepi32_ps(_mm_unpacklo_epi16(low, zero)));
+          _mm_store_ps(out + 4, _mm_cvtepi32_ps(_mm_unpackhi_epi16(low, zero)));
+          _mm_store_ps(out + 8, _mm_cvtepi32_ps(_mm_unpacklo_epi16(high, zero)));
+          _mm_store_ps(out + 12, _mm_cvtepi32_ps(_mm_unpackhi_epi16(high, zero)));
+        }
+      }
+    }
+    for (; c < srcWidth_; ++c)
+      _mm_store_ps(samples_.get() + 4 * c, _mm_setr_ps(rows[0][c], rows[1][c], rows[2][c], rows[3][c]));
   }
 
-  std::unique_ptr<uint32_t[]> groupEnd_;
-  std::unique_ptr<LaneSlot[]> slots_;
-  std::unique_ptr<float[]> rowFloats_;
+  void SumBlock() {
+    GatherBlock();
+    const size_t stride = BlockStride();
+    float* const out = blockRows_.get();
+    const float* const samples = samples_.get();
+    const LaneSlot* slot = slots_.get();
+    for (size_t g = 0; g < groups_; ++g) {
+      const LaneSlot* const end = slots_.get() + groupEnd_[g];
+      __m128 column0 = _mm_setzero_ps(), column1 = _mm_setzero_ps();
+      __m128 column2 = _mm_setzero_ps(), column3 = _mm_setzero_ps();
+      for (; slot < end; ++slot) {
+        column0 = _mm_add_ps(column0, _mm_mul_ps(_mm_load_ps(samples + slot->sample[0]), slot->weight[0]));
+        column1 = _mm_add_ps(column1, _mm_mul_ps(_mm_load_ps(samples + slot->sample[1]), slot->weight[1]));
+        column2 = _mm_add_ps(column2, _mm_mul_ps(_mm_load_ps(samples + slot->sample[2]), slot->weight[2]));
+        column3 = _mm_add_ps(column3, _mm_mul_ps(_mm_load_ps(samples + slot->sample[3]), slot->weight[3]));
+      }
+      // Columns of four rows into rows of four columns.
+      _MM_TRANSPOSE4_PS(column0, column1, column2, column3);
+      _mm_storeu_ps(out + 4 * g, column0);
+      _mm_storeu_ps(out + stride + 4 * g, column1);
+      _mm_storeu_ps(out + 2 * stride + 4 * g, column2);
+      _mm_storeu_ps(out + 3 * stride + 4 * g, column3);
+    }
+  }
+
+  const uint8_t* src_;
+  int32_t srcPitch_;
+  int32_t srcHeight_;
+  int32_t blockFirst_ = -kBlockRows;
   size_t srcWidth_ = 0;
   size_t groups_ = 0;
+  std::unique_ptr<uint32_t[]> groupEnd_;
+  std::unique_ptr<LaneSlot[]> slots_;
+  std::unique_ptr<float[]> samples_;  // four floats per source column
+  std::unique_ptr<float[]> blockRows_;
 };
 
 }  // namespace
@@ -216,19 +287,21 @@ bool AreaResampleRowsSse2(const uint8_t* src, int32_t srcPitch, int32_t srcWidth
                              static_cast<size_t>(pixelSize) * static_cast<size_t>(dstWidth)};
   switch (pixelSize) {
     case 1: {
-      PlaneLanes lanes(rows);
-      if (!lanes.Build(taps, tapCount, srcWidth, dstWidth)) return false;
-      area_walk::WalkRows(src, srcPitch, srcHeight, dst, dstPitch, dstHeight, lanes);
+      PlaneBlocks blocks(rows, src, srcPitch, srcHeight);
+      if (!blocks.Build(taps, tapCount, srcWidth, dstWidth)) return false;
+      area_walk::WalkRows(srcHeight, dst, dstPitch, dstHeight, blocks);
       return true;
     }
-    case 3:
-      area_walk::WalkRows(src, srcPitch, srcHeight, dst, dstPitch, dstHeight,
-                          PixelColumns<3>{rows, taps, tapCount});
+    case 3: {
+      PixelColumns<3> columns{rows, src, srcPitch, taps, tapCount};
+      area_walk::WalkRows(srcHeight, dst, dstPitch, dstHeight, columns);
       return true;
-    case 4:
-      area_walk::WalkRows(src, srcPitch, srcHeight, dst, dstPitch, dstHeight,
-                          PixelColumns<4>{rows, taps, tapCount});
+    }
+    case 4: {
+      PixelColumns<4> columns{rows, src, srcPitch, taps, tapCount};
+      area_walk::WalkRows(srcHeight, dst, dstPitch, dstHeight, columns);
       return true;
+    }
     default:
       return false;
   }
