@@ -74,10 +74,10 @@ void StretchDetail(uint8_t* input, const uint8_t* blurred, size_t count) {
 
 typedef float Float4 __attribute__((vector_size(16)));
 
-// out[i] = sum over j of in[i + j * stride] * taps[j] for n outputs, each sum
+// out[i] = sum over j of inputs[j][i] * taps[j] for n outputs, each sum
 // started at zero and taken in tap order. Four outputs at a time: each lane
 // rounds its products and sums exactly as the scalar steps do.
-void SumTaps(float* out, const float* in, ptrdiff_t stride, const float* taps, int32_t tapCount,
+void SumTaps(float* out, const float* const* inputs, const float* taps, int32_t tapCount,
              int32_t n) {
   int32_t i = 0;
   // Four vectors at once keep the adders busy while each sum waits on its
@@ -86,7 +86,7 @@ void SumTaps(float* out, const float* in, ptrdiff_t stride, const float* taps, i
     Float4 a0 = {}, a1 = {}, a2 = {}, a3 = {};
     for (int32_t j = 0; j < tapCount; ++j) {
       const Float4 tap = {taps[j], taps[j], taps[j], taps[j]};
-      const float* p = in + i + j * stride;
+      const float* p = inputs[j] + i;
       Float4 v0, v1, v2, v3;
       std::memcpy(&v0, p, sizeof v0);
       std::memcpy(&v1, p + 4, sizeof v1);
@@ -106,7 +106,7 @@ void SumTaps(float* out, const float* in, ptrdiff_t stride, const float* taps, i
     Float4 acc = {0.0f, 0.0f, 0.0f, 0.0f};
     for (int32_t j = 0; j < tapCount; ++j) {
       Float4 v;
-      std::memcpy(&v, in + i + j * stride, sizeof v);
+      std::memcpy(&v, inputs[j] + i, sizeof v);
       const Float4 tap = {taps[j], taps[j], taps[j], taps[j]};
       acc += v * tap;
     }
@@ -114,9 +114,14 @@ void SumTaps(float* out, const float* in, ptrdiff_t stride, const float* taps, i
   }
   for (; i < n; ++i) {
     float acc = 0.0f;
-    for (int32_t j = 0; j < tapCount; ++j) acc += in[i + j * stride] * taps[j];
+    for (int32_t j = 0; j < tapCount; ++j) acc += inputs[j][i] * taps[j];
     out[i] = acc;
   }
+}
+
+// Points inputs[j] at first + j * step for each of count taps.
+void PointTaps(const float** inputs, const float* first, ptrdiff_t step, int32_t count) {
+  for (int32_t j = 0; j < count; ++j) inputs[j] = first + j * step;
 }
 
 // num[i] /= den[i], four lanes at a time (each lane one rounded division).
@@ -207,12 +212,20 @@ bool GaussianBlurPlane(const uint8_t* src, int32_t width, int32_t height, float 
   const std::unique_ptr<float[]> kernel(kernelTaps);
   const int32_t r = tapCount / 2;
 
-  std::unique_ptr<float[]> horizontal(new (std::nothrow) float[count]);
+  // The vertical pass reads at most 2r + 1 rows of the horizontal pass at a
+  // time, so only that many are kept, in turn.
+  const int32_t keptRows = tapCount < height ? tapCount : height;
+  std::unique_ptr<float[]> horizontal(
+      new (std::nothrow) float[static_cast<size_t>(keptRows) * static_cast<size_t>(width)]);
   // Per-column weight sums depend only on the column, so each is summed
   // once, in the same tap order as the pixels' sums.
   std::unique_ptr<float[]> columnWeight(new (std::nothrow) float[static_cast<size_t>(width)]);
   std::unique_ptr<float[]> rowFloats(new (std::nothrow) float[static_cast<size_t>(width)]);
-  if (!horizontal || !columnWeight || !rowFloats) return false;
+  std::unique_ptr<const float*[]> inputs(new (std::nothrow) const float*[static_cast<size_t>(tapCount)]);
+  if (!horizontal || !columnWeight || !rowFloats || !inputs) return false;
+  auto horizontalRow = [&](int32_t y) {
+    return horizontal.get() + static_cast<size_t>(y % keptRows) * static_cast<size_t>(width);
+  };
 
   for (int32_t x = 0; x < width; ++x) {
     float wsum = 0.0f;
@@ -225,30 +238,33 @@ bool GaussianBlurPlane(const uint8_t* src, int32_t width, int32_t height, float 
   // around them that leave some out.
   const int32_t innerFirst = r < width ? r : width;
   const int32_t innerEnd = width - r > innerFirst ? width - r : innerFirst;
-  for (int32_t y = 0; y < height; ++y) {
+  auto blurRow = [&](int32_t y) {
     const uint8_t* row = src + static_cast<size_t>(y) * width;
-    float* out = horizontal.get() + static_cast<size_t>(y) * width;
+    float* out = horizontalRow(y);
     for (int32_t x = 0; x < width; ++x) rowFloats[x] = static_cast<float>(row[x]);
-    SumTaps(out + innerFirst, rowFloats.get() + innerFirst - r, 1, kernel.get(), tapCount,
-            innerEnd - innerFirst);
+    PointTaps(inputs.get(), rowFloats.get() + innerFirst - r, 1, tapCount);
+    SumTaps(out + innerFirst, inputs.get(), kernel.get(), tapCount, innerEnd - innerFirst);
     for (int32_t x = 0; x < width; ++x) {
       if (x == innerFirst) x = innerEnd;
       if (x >= width) break;
       const int32_t k0 = x - r < 0 ? r - x : 0;
       const int32_t k1 = x + r >= width ? r + width - 1 - x : 2 * r;
-      SumTaps(out + x, rowFloats.get() + x - r + k0, 1, kernel.get() + k0, k1 - k0 + 1, 1);
+      PointTaps(inputs.get(), rowFloats.get() + x - r + k0, 1, k1 - k0 + 1);
+      SumTaps(out + x, inputs.get(), kernel.get() + k0, k1 - k0 + 1, 1);
     }
     DivideLanes(out, columnWeight.get(), width);
-  }
+  };
 
   float* const sums = rowFloats.get();
+  int32_t blurred = 0;
   for (int32_t y = 0; y < height; ++y) {
     const int32_t k0 = y - r < 0 ? r - y : 0;
     const int32_t k1 = y + r >= height ? r + height - 1 - y : 2 * r;
+    for (; blurred <= y - r + k1; ++blurred) blurRow(blurred);
     float wsum = 0.0f;
     for (int32_t k = k0; k <= k1; ++k) wsum += kernel[k];
-    SumTaps(sums, horizontal.get() + static_cast<ptrdiff_t>(y - r + k0) * width, width,
-            kernel.get() + k0, k1 - k0 + 1, width);
+    for (int32_t k = k0; k <= k1; ++k) inputs[k - k0] = horizontalRow(y - r + k);
+    SumTaps(sums, inputs.get(), kernel.get() + k0, k1 - k0 + 1, width);
     StoreNormalised(dst + static_cast<size_t>(y) * width, sums, wsum, width);
   }
   return true;
