@@ -85,40 +85,29 @@ void LibyuvSsse3() {
 
 // ---- Rows: each a pair (or more) of benchmarks named "<row>/<side>" ----
 
-void Rgb32ToPlanarOurs(benchmark::State& state) {
-  Planes out(kWidth, kHeight, 9);
-  for (auto _ : state) {
-    pelorin::ConvertRgb32ToYuv420Sse2(out.y.data(), out.u.data(), out.v.data(), kWidth,
-                                      kWidth / 2, Rgb32Frame().data(), kWidth * 4, kWidth,
-                                      kHeight);
-    benchmark::ClobberMemory();
-  }
-}
-void Rgb32ToPlanarPeer(benchmark::State& state) {
-  Planes out(kWidth, kHeight, 9);
-  LibyuvSsse3();
-  for (auto _ : state) {
-    libyuv::ARGBToI420(Rgb32Frame().data(), kWidth * 4, out.y.data(), kWidth, out.u.data(),
-                       kWidth / 2, out.v.data(), kWidth / 2, kWidth, kHeight);
-    benchmark::ClobberMemory();
-  }
-}
+using Frame = const std::vector<uint8_t>& (*)();
+using OurToPlanar = void (*)(uint8_t*, uint8_t*, uint8_t*, int32_t, int32_t, const uint8_t*,
+                             int32_t, uint32_t, int32_t);
+using PeerToPlanar = int (*)(const uint8_t*, int, uint8_t*, int, uint8_t*, int, uint8_t*, int,
+                             int, int);
 
-void Rgb24ToPlanarOurs(benchmark::State& state) {
+// An RGB frame of kBytes per pixel to planar 4:2:0: ours, then the peer's.
+template <OurToPlanar Convert, Frame kFrame, int kBytes>
+void ToPlanarOurs(benchmark::State& state) {
   Planes out(kWidth, kHeight, 9);
   for (auto _ : state) {
-    pelorin::ConvertRgb24ToYuv420Sse2(out.y.data(), out.u.data(), out.v.data(), kWidth,
-                                      kWidth / 2, Rgb24Frame().data(), kWidth * 3, kWidth,
-                                      kHeight);
+    Convert(out.y.data(), out.u.data(), out.v.data(), kWidth, kWidth / 2, kFrame().data(),
+            kWidth * kBytes, kWidth, kHeight);
     benchmark::ClobberMemory();
   }
 }
-void Rgb24ToPlanarPeer(benchmark::State& state) {
+template <PeerToPlanar Convert, Frame kFrame, int kBytes>
+void ToPlanarPeer(benchmark::State& state) {
   Planes out(kWidth, kHeight, 9);
   LibyuvSsse3();
   for (auto _ : state) {
-    libyuv::RGB24ToI420(Rgb24Frame().data(), kWidth * 3, out.y.data(), kWidth, out.u.data(),
-                        kWidth / 2, out.v.data(), kWidth / 2, kWidth, kHeight);
+    Convert(kFrame().data(), kWidth * kBytes, out.y.data(), kWidth, out.u.data(), kWidth / 2,
+            out.v.data(), kWidth / 2, kWidth, kHeight);
     benchmark::ClobberMemory();
   }
 }
@@ -223,6 +212,14 @@ void Yuy2BilinearOurs(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
 }
+// libyuv's bilinear planar scale of a whole frame to the small size.
+void ScaleBilinear(Planes& full, Planes& small) {
+  libyuv::I420Scale(full.y.data(), kWidth, full.u.data(), kWidth / 2, full.v.data(), kWidth / 2,
+                    kWidth, kHeight, small.y.data(), kSmallWidth, small.u.data(), kSmallWidth / 2,
+                    small.v.data(), kSmallWidth / 2, kSmallWidth, kSmallHeight,
+                    libyuv::kFilterBilinear);
+}
+
 void Yuy2BilinearPeer(benchmark::State& state) {
   Planes full(kWidth, kHeight, 9);
   Planes small(kSmallWidth, kSmallHeight, 10);
@@ -231,10 +228,7 @@ void Yuy2BilinearPeer(benchmark::State& state) {
   for (auto _ : state) {
     libyuv::YUY2ToI420(Yuy2Frame().data(), kWidth * 2, full.y.data(), kWidth, full.u.data(),
                        kWidth / 2, full.v.data(), kWidth / 2, kWidth, kHeight);
-    libyuv::I420Scale(full.y.data(), kWidth, full.u.data(), kWidth / 2, full.v.data(), kWidth / 2,
-                      kWidth, kHeight, small.y.data(), kSmallWidth, small.u.data(),
-                      kSmallWidth / 2, small.v.data(), kSmallWidth / 2, kSmallWidth, kSmallHeight,
-                      libyuv::kFilterBilinear);
+    ScaleBilinear(full, small);
     libyuv::I420ToYUY2(small.y.data(), kSmallWidth, small.u.data(), kSmallWidth / 2,
                        small.v.data(), kSmallWidth / 2, out.data(), kSmallWidth * 2, kSmallWidth,
                        kSmallHeight);
@@ -290,10 +284,7 @@ void SurfaceRoadPeer(benchmark::State& state) {
   for (auto _ : state) {
     libyuv::ARGBToI420(Rgb32Frame().data(), kWidth * 4, full.y.data(), kWidth, full.u.data(),
                        kWidth / 2, full.v.data(), kWidth / 2, kWidth, kHeight);
-    libyuv::I420Scale(full.y.data(), kWidth, full.u.data(), kWidth / 2, full.v.data(), kWidth / 2,
-                      kWidth, kHeight, small.y.data(), kSmallWidth, small.u.data(),
-                      kSmallWidth / 2, small.v.data(), kSmallWidth / 2, kSmallWidth, kSmallHeight,
-                      libyuv::kFilterBilinear);
+    ScaleBilinear(full, small);
     benchmark::ClobberMemory();
   }
 }
@@ -312,11 +303,11 @@ struct Row {
 const std::vector<Row>& Rows() {
   static const std::vector<Row> rows = {
       {"RGB32 to planar 4:2:0, SSE2 member",
-       {"ours", Rgb32ToPlanarOurs},
-       {{"libyuv SSSE3 ARGBToI420", Rgb32ToPlanarPeer}}},
+       {"ours", ToPlanarOurs<pelorin::ConvertRgb32ToYuv420Sse2, Rgb32Frame, 4>},
+       {{"libyuv SSSE3 ARGBToI420", ToPlanarPeer<libyuv::ARGBToI420, Rgb32Frame, 4>}}},
       {"RGB24 to planar 4:2:0, SSE2 member",
-       {"ours", Rgb24ToPlanarOurs},
-       {{"libyuv SSSE3 RGB24ToI420", Rgb24ToPlanarPeer}}},
+       {"ours", ToPlanarOurs<pelorin::ConvertRgb24ToYuv420Sse2, Rgb24Frame, 3>},
+       {{"libyuv SSSE3 RGB24ToI420", ToPlanarPeer<libyuv::RGB24ToI420, Rgb24Frame, 3>}}},
       {"RGB32 to YUY2, SSE2 member",
        {"ours", Rgb32ToYuy2Ours<pelorin::ConvertRgb32ToYuy2Sse2>},
        {{"libyuv SSSE3 ARGBToYUY2", Rgb32ToYuy2Peer},
