@@ -2,6 +2,7 @@
 // Filter sums are floats rounded after every step, taps in kernel order.
 #include "scale/detail_enhance.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -35,16 +36,90 @@ void CopyRows(uint8_t* dst, ptrdiff_t dstPitch, const uint8_t* src, ptrdiff_t sr
     std::memcpy(dst + y * dstPitch, src + y * srcPitch, rowBytes);
 }
 
+typedef float Float4 __attribute__((vector_size(16)));
+typedef int32_t Int4 __attribute__((vector_size(16)));
+typedef int16_t Short8 __attribute__((vector_size(16)));
+typedef uint8_t Byte16 __attribute__((vector_size(16)));
+
+Byte16 LoadBytes(const uint8_t* p) {
+  Byte16 v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+// Bytes 0-7 (or 8-15) of v as 16-bit lanes.
+Short8 LowBytes(Byte16 v) {
+  const Byte16 zero = {};
+  return reinterpret_cast<Short8>(__builtin_shufflevector(v, zero, 0, 16, 1, 17, 2, 18, 3, 19,
+                                                          4, 20, 5, 21, 6, 22, 7, 23));
+}
+Short8 HighBytes(Byte16 v) {
+  const Byte16 zero = {};
+  return reinterpret_cast<Short8>(__builtin_shufflevector(v, zero, 8, 24, 9, 25, 10, 26, 11, 27,
+                                                          12, 28, 13, 29, 14, 30, 15, 31));
+}
+
+// Lanes 0-3 (or 4-7) of non-negative 16-bit lanes as 32-bit lanes.
+Int4 LowWords(Short8 v) {
+  const Short8 zero = {};
+  return reinterpret_cast<Int4>(__builtin_shufflevector(v, zero, 0, 8, 1, 9, 2, 10, 3, 11));
+}
+Int4 HighWords(Short8 v) {
+  const Short8 zero = {};
+  return reinterpret_cast<Int4>(__builtin_shufflevector(v, zero, 4, 12, 5, 13, 6, 14, 7, 15));
+}
+
+// out[i] = in[i] as a float, sixteen at a time.
+void BytesToFloats(float* out, const uint8_t* in, int32_t count) {
+  int32_t i = 0;
+  for (; i + 16 <= count; i += 16) {
+    const Byte16 bytes = LoadBytes(in + i);
+    const Short8 low = LowBytes(bytes), high = HighBytes(bytes);
+    const Float4 floats[4] = {
+        __builtin_convertvector(LowWords(low), Float4), __builtin_convertvector(HighWords(low), Float4),
+        __builtin_convertvector(LowWords(high), Float4),
+        __builtin_convertvector(HighWords(high), Float4)};
+    std::memcpy(out + i, floats, sizeof floats);
+  }
+  for (; i < count; ++i) out[i] = static_cast<float>(in[i]);
+}
+
+// The largest and smallest input - blurred over the plane, sixteen pixels at
+// a time in 16-bit lanes (differences lie in -255..255).
+void DifferenceRange(const uint8_t* input, const uint8_t* blurred, size_t count, int32_t* dMax,
+                     int32_t* dMin) {
+  const auto first = static_cast<int16_t>(input[0] - blurred[0]);
+  Short8 most = {first, first, first, first, first, first, first, first};
+  Short8 least = most;
+  auto widen = [&](Short8 d) {
+    const Short8 above = d > most, below = d < least;
+    most = (d & above) | (most & ~above);
+    least = (d & below) | (least & ~below);
+  };
+  size_t i = 0;
+  for (; i + 16 <= count; i += 16) {
+    const Byte16 o = LoadBytes(input + i), b = LoadBytes(blurred + i);
+    widen(LowBytes(o) - LowBytes(b));
+    widen(HighBytes(o) - HighBytes(b));
+  }
+  *dMax = first;
+  *dMin = first;
+  for (int lane = 0; lane < 8; ++lane) {
+    *dMax = std::max<int32_t>(*dMax, most[lane]);
+    *dMin = std::min<int32_t>(*dMin, least[lane]);
+  }
+  for (; i < count; ++i) {
+    const int32_t d = static_cast<int32_t>(input[i]) - blurred[i];
+    *dMax = std::max(*dMax, d);
+    *dMin = std::min(*dMin, d);
+  }
+}
+
 // Contrast stretch of each pixel's difference from the blur, in place on the
 // contiguous plane `input`.
 void StretchDetail(uint8_t* input, const uint8_t* blurred, size_t count) {
-  int32_t dMax = static_cast<int32_t>(input[0]) - blurred[0];
-  int32_t dMin = dMax;
-  for (size_t i = 1; i < count; ++i) {
-    const int32_t d = static_cast<int32_t>(input[i]) - blurred[i];
-    if (d > dMax) dMax = d;
-    if (d < dMin) dMin = d;
-  }
+  int32_t dMax = 0, dMin = 0;
+  DifferenceRange(input, blurred, count, &dMax, &dMin);
   const int32_t hi = dMax - kStretchMargin;
   const int32_t lo = dMin + kStretchMargin;
   auto stretched = [hi, lo](int32_t o, int32_t b) {
@@ -71,8 +146,6 @@ void StretchDetail(uint8_t* input, const uint8_t* blurred, size_t count) {
     for (size_t i = 0; i < count; ++i) input[i] = stretched(input[i], blurred[i]);
   }
 }
-
-typedef float Float4 __attribute__((vector_size(16)));
 
 // out[i] = sum over j of inputs[j][i] * taps[j] for n outputs, each sum
 // started at zero and taken in tap order. Four outputs at a time: each lane
@@ -140,7 +213,6 @@ void DivideLanes(float* num, const float* den, int32_t n) {
 // out[i] = trunc(trunc(sums[i]) / wsum), truncated before the division as the
 // filter is defined, the low byte of each step kept. Four lanes at a time.
 void StoreNormalised(uint8_t* out, const float* sums, float wsum, int32_t n) {
-  typedef int32_t Int4 __attribute__((vector_size(16)));
   const Float4 divisor = {wsum, wsum, wsum, wsum};
   const Int4 lowByte = {0xff, 0xff, 0xff, 0xff};
   int32_t i = 0;
@@ -241,7 +313,7 @@ bool GaussianBlurPlane(const uint8_t* src, int32_t width, int32_t height, float 
   auto blurRow = [&](int32_t y) {
     const uint8_t* row = src + static_cast<size_t>(y) * width;
     float* out = horizontalRow(y);
-    for (int32_t x = 0; x < width; ++x) rowFloats[x] = static_cast<float>(row[x]);
+    BytesToFloats(rowFloats.get(), row, width);
     PointTaps(inputs.get(), rowFloats.get() + innerFirst - r, 1, tapCount);
     SumTaps(out + innerFirst, inputs.get(), kernel.get(), tapCount, innerEnd - innerFirst);
     for (int32_t x = 0; x < width; ++x) {
