@@ -2,13 +2,15 @@
 //
 // The per-pixel rule blends in float and double, but where every horizontal
 // weight is a multiple of 2^-14 and the row's vertical weight a multiple of
-// 2^-7, none of its steps rounds: the top blend has at most 22 significant
-// bits (so rounding it to float keeps it), and the vertical step's product
-// and difference stay within 46. The result is then the exact bilinear value
+// 2^-7, none of its steps rounds: each row's blend is a multiple of 2^-14
+// below 256, 22 significant bits (so rounding the top one to float keeps
+// it), and the vertical step's product and difference are multiples of
+// 2^-21 below 256, 29 bits. The result is then the exact bilinear value
 // truncated, which integers give directly: blend the two rows first with
 // 7-bit weights, then the columns with 14-bit weights, and drop 21 bits.
-// Common ratios (3:2, 2:1, 4:3 of a side, 8:3 up) sample on such grids; rows
-// or frames that do not are blended by the portable row in double as before.
+// Sides whose ratio is a short binary fraction (3:2, 2:1, 1:2, 3:4, 5:4, or
+// 3:8 as from 720 to 1920 columns) sample on such grids; rows or frames that
+// do not are blended by the portable row in float and double as the rule is.
 #include <emmintrin.h>
 
 #include <cmath>
