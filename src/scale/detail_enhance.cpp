@@ -84,13 +84,15 @@ void BytesToFloats(float* out, const uint8_t* in, int32_t count) {
   for (; i < count; ++i) out[i] = static_cast<float>(in[i]);
 }
 
-// The largest and smallest input - blurred over the plane, sixteen pixels at
+// Widens [*dMin, *dMax] to every input - blurred of count pixels, sixteen at
 // a time in 16-bit lanes (differences lie in -255..255).
-void DifferenceRange(const uint8_t* input, const uint8_t* blurred, size_t count, int32_t* dMax,
-                     int32_t* dMin) {
-  const auto first = static_cast<int16_t>(input[0] - blurred[0]);
-  Short8 most = {first, first, first, first, first, first, first, first};
-  Short8 least = most;
+void WidenDifferenceRange(const uint8_t* input, const uint8_t* blurred, size_t count,
+                          int32_t* dMax, int32_t* dMin) {
+  Short8 most, least;
+  for (int lane = 0; lane < 8; ++lane) {
+    most[lane] = static_cast<int16_t>(*dMax);
+    least[lane] = static_cast<int16_t>(*dMin);
+  }
   auto widen = [&](Short8 d) {
     const Short8 above = d > most, below = d < least;
     most = (d & above) | (most & ~above);
@@ -102,8 +104,6 @@ void DifferenceRange(const uint8_t* input, const uint8_t* blurred, size_t count,
     widen(LowBytes(o) - LowBytes(b));
     widen(HighBytes(o) - HighBytes(b));
   }
-  *dMax = first;
-  *dMin = first;
   for (int lane = 0; lane < 8; ++lane) {
     *dMax = std::max<int32_t>(*dMax, most[lane]);
     *dMin = std::min<int32_t>(*dMin, least[lane]);
@@ -115,11 +115,17 @@ void DifferenceRange(const uint8_t* input, const uint8_t* blurred, size_t count,
   }
 }
 
-// Contrast stretch of each pixel's difference from the blur, in place on the
-// contiguous plane `input`.
-void StretchDetail(uint8_t* input, const uint8_t* blurred, size_t count) {
-  int32_t dMax = 0, dMin = 0;
-  DifferenceRange(input, blurred, count, &dMax, &dMin);
+// Contrast stretch of each pixel's difference from the blur. The input rows
+// lie pitch apart; the contiguous blurred plane is overwritten with the
+// result, so the stretch needs no plane of its own.
+void StretchDetail(const uint8_t* input, ptrdiff_t pitch, uint8_t* blurred, int32_t width,
+                   int32_t height) {
+  const size_t rowBytes = static_cast<size_t>(width);
+  const size_t count = rowBytes * static_cast<size_t>(height);
+  int32_t dMax = static_cast<int32_t>(input[0]) - blurred[0];
+  int32_t dMin = dMax;
+  for (int32_t y = 0; y < height; ++y)
+    WidenDifferenceRange(input + y * pitch, blurred + y * rowBytes, rowBytes, &dMax, &dMin);
   const int32_t hi = dMax - kStretchMargin;
   const int32_t lo = dMin + kStretchMargin;
   auto stretched = [hi, lo](int32_t o, int32_t b) {
@@ -141,9 +147,15 @@ void StretchDetail(uint8_t* input, const uint8_t* blurred, size_t count) {
   if (table) {
     for (int32_t o = 0; o < 256; ++o)
       for (int32_t b = 0; b < 256; ++b) table[o * 256 + b] = stretched(o, b);
-    for (size_t i = 0; i < count; ++i) input[i] = table[input[i] * 256 + blurred[i]];
-  } else {
-    for (size_t i = 0; i < count; ++i) input[i] = stretched(input[i], blurred[i]);
+  }
+  for (int32_t y = 0; y < height; ++y) {
+    const uint8_t* in = input + y * pitch;
+    uint8_t* out = blurred + y * rowBytes;
+    if (table) {
+      for (size_t i = 0; i < rowBytes; ++i) out[i] = table[in[i] * 256 + out[i]];
+    } else {
+      for (size_t i = 0; i < rowBytes; ++i) out[i] = stretched(in[i], out[i]);
+    }
   }
 }
 
@@ -230,52 +242,10 @@ void StoreNormalised(uint8_t* out, const float* sums, float wsum, int32_t n) {
   }
 }
 
-// A contiguous, sharpened copy of the plane, or null when memory is short.
-std::unique_ptr<uint8_t[]> SharpenedCopy(const uint8_t* plane, int32_t width, int32_t height,
-                                         ptrdiff_t pitch) {
-  const size_t count = PlaneBytes(width, height);
-  if (count == 0) return nullptr;
-  std::unique_ptr<uint8_t[]> copy(new (std::nothrow) uint8_t[count]);
-  std::unique_ptr<uint8_t[]> blurred(new (std::nothrow) uint8_t[count]);
-  if (!copy || !blurred) return nullptr;
-  CopyRows(copy.get(), width, plane, pitch, static_cast<size_t>(width), height);
-  if (!GaussianBlurPlane(copy.get(), width, height, kSharpenSigma, blurred.get())) return nullptr;
-  StretchDetail(copy.get(), blurred.get(), count);
-  return copy;
-}
-
-}  // namespace
-
-bool BuildGaussianKernel(float sigma, float** kernel, int32_t* tapCount) {
-  *kernel = nullptr;
-  *tapCount = 0;
-  // A zero, negative or non-finite sigma has no kernel (its taps would be NaN).
-  if (!(sigma > 0.0f) || !std::isfinite(sigma)) return false;
-  const float reach = 3.0f * sigma;
-  if (!(reach < 1.0e6f)) return false;
-  const int32_t r = static_cast<int32_t>(reach);
-  const int32_t count = 2 * r + 1;
-  float* taps = new (std::nothrow) float[static_cast<size_t>(count)];
-  if (taps == nullptr) return false;
-
-  const float norm = static_cast<float>(std::sqrt(kTwoPiFloat)) * sigma;
-  const double sigmaSquared = static_cast<double>(sigma) * sigma;
-  float sum = 0.0f;
-  for (int32_t i = -r; i <= r; ++i) {
-    const double x = i;
-    const float a = static_cast<float>((-0.5 * x) * x / sigmaSquared);
-    const float tap = static_cast<float>(std::exp(static_cast<double>(a))) / norm;
-    taps[i + r] = tap;
-    sum += tap;
-  }
-  for (int32_t i = 0; i < count; ++i) taps[i] /= sum;
-  *kernel = taps;
-  *tapCount = count;
-  return true;
-}
-
-bool GaussianBlurPlane(const uint8_t* src, int32_t width, int32_t height, float sigma,
-                       uint8_t* dst) {
+// The separable blur of a plane whose rows lie srcPitch apart into a
+// contiguous plane.
+bool BlurRows(const uint8_t* src, ptrdiff_t srcPitch, int32_t width, int32_t height, float sigma,
+              uint8_t* dst) {
   const size_t count = PlaneBytes(width, height);
   if (count == 0 || src == nullptr || dst == nullptr) return false;
   float* kernelTaps = nullptr;
@@ -311,7 +281,7 @@ bool GaussianBlurPlane(const uint8_t* src, int32_t width, int32_t height, float 
   const int32_t innerFirst = r < width ? r : width;
   const int32_t innerEnd = width - r > innerFirst ? width - r : innerFirst;
   auto blurRow = [&](int32_t y) {
-    const uint8_t* row = src + static_cast<size_t>(y) * width;
+    const uint8_t* row = src + y * srcPitch;
     float* out = horizontalRow(y);
     BytesToFloats(rowFloats.get(), row, width);
     PointTaps(inputs.get(), rowFloats.get() + innerFirst - r, 1, tapCount);
@@ -340,6 +310,54 @@ bool GaussianBlurPlane(const uint8_t* src, int32_t width, int32_t height, float 
     StoreNormalised(dst + static_cast<size_t>(y) * width, sums, wsum, width);
   }
   return true;
+}
+
+// A contiguous, sharpened copy of the plane, or null when memory is short.
+// A contiguous, sharpened copy of the plane, or null when memory is short:
+// the blur goes into the copy, and the stretch turns it into the result.
+std::unique_ptr<uint8_t[]> SharpenedCopy(const uint8_t* plane, int32_t width, int32_t height,
+                                         ptrdiff_t pitch) {
+  const size_t count = PlaneBytes(width, height);
+  if (count == 0) return nullptr;
+  std::unique_ptr<uint8_t[]> copy(new (std::nothrow) uint8_t[count]);
+  if (!copy || !BlurRows(plane, pitch, width, height, kSharpenSigma, copy.get())) return nullptr;
+  StretchDetail(plane, pitch, copy.get(), width, height);
+  return copy;
+}
+
+}  // namespace
+
+bool BuildGaussianKernel(float sigma, float** kernel, int32_t* tapCount) {
+  *kernel = nullptr;
+  *tapCount = 0;
+  // A zero, negative or non-finite sigma has no kernel (its taps would be NaN).
+  if (!(sigma > 0.0f) || !std::isfinite(sigma)) return false;
+  const float reach = 3.0f * sigma;
+  if (!(reach < 1.0e6f)) return false;
+  const int32_t r = static_cast<int32_t>(reach);
+  const int32_t count = 2 * r + 1;
+  float* taps = new (std::nothrow) float[static_cast<size_t>(count)];
+  if (taps == nullptr) return false;
+
+  const float norm = static_cast<float>(std::sqrt(kTwoPiFloat)) * sigma;
+  const double sigmaSquared = static_cast<double>(sigma) * sigma;
+  float sum = 0.0f;
+  for (int32_t i = -r; i <= r; ++i) {
+    const double x = i;
+    const float a = static_cast<float>((-0.5 * x) * x / sigmaSquared);
+    const float tap = static_cast<float>(std::exp(static_cast<double>(a))) / norm;
+    taps[i + r] = tap;
+    sum += tap;
+  }
+  for (int32_t i = 0; i < count; ++i) taps[i] /= sum;
+  *kernel = taps;
+  *tapCount = count;
+  return true;
+}
+
+bool GaussianBlurPlane(const uint8_t* src, int32_t width, int32_t height, float sigma,
+                       uint8_t* dst) {
+  return BlurRows(src, width, width, height, sigma, dst);
 }
 
 bool SharpenPlane(uint8_t* plane, uint32_t width, uint32_t height, int32_t pitch) {
