@@ -56,7 +56,8 @@ void EmitBytes(uint8_t* out, size_t entries, Sums sums) {
     const __m128i high = _mm_packs_epi32(RoundedLanes(sums(i + 8)), RoundedLanes(sums(i + 12)));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(low, high));
   }
-  for (; i < PaddedEntries(entries); i += 4) StoreLanes(out + i, RoundedLanes(sums(i)), entries - i);
+  for (; i < PaddedEntries(entries); i += 4)
+    StoreLanes(out + i, RoundedLanes(sums(i)), entries - i);
 }
 
 // The passes over the accumulator rows, common to every pixel size. The
@@ -237,7 +238,8 @@ class PlaneBlocks : public AccumulatorRows {
       }
     }
     for (; c < srcWidth_; ++c)
-      _mm_store_ps(samples_.get() + 4 * c, _mm_setr_ps(rows[0][c], rows[1][c], rows[2][c], rows[3][c]));
+      _mm_store_ps(samples_.get() + 4 * c,
+                   _mm_setr_ps(rows[0][c], rows[1][c], rows[2][c], rows[3][c]));
   }
 
   void SumBlock() {
@@ -251,10 +253,13 @@ class PlaneBlocks : public AccumulatorRows {
       __m128 column0 = _mm_setzero_ps(), column1 = _mm_setzero_ps();
       __m128 column2 = _mm_setzero_ps(), column3 = _mm_setzero_ps();
       for (; slot < end; ++slot) {
-        column0 = _mm_add_ps(column0, _mm_mul_ps(_mm_load_ps(samples + slot->sample[0]), slot->weight[0]));
-        column1 = _mm_add_ps(column1, _mm_mul_ps(_mm_load_ps(samples + slot->sample[1]), slot->weight[1]));
-        column2 = _mm_add_ps(column2, _mm_mul_ps(_mm_load_ps(samples + slot->sample[2]), slot->weight[2]));
-        column3 = _mm_add_ps(column3, _mm_mul_ps(_mm_load_ps(samples + slot->sample[3]), slot->weight[3]));
+        auto term = [&](int lane) {
+          return _mm_mul_ps(_mm_load_ps(samples + slot->sample[lane]), slot->weight[lane]);
+        };
+        column0 = _mm_add_ps(column0, term(0));
+        column1 = _mm_add_ps(column1, term(1));
+        column2 = _mm_add_ps(column2, term(2));
+        column3 = _mm_add_ps(column3, term(3));
       }
       // Columns of four rows into rows of four columns.
       _MM_TRANSPOSE4_PS(column0, column1, column2, column3);

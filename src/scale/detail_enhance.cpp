@@ -75,10 +75,10 @@ void BytesToFloats(float* out, const uint8_t* in, int32_t count) {
   for (; i + 16 <= count; i += 16) {
     const Byte16 bytes = LoadBytes(in + i);
     const Short8 low = LowBytes(bytes), high = HighBytes(bytes);
-    const Float4 floats[4] = {
-        __builtin_convertvector(LowWords(low), Float4), __builtin_convertvector(HighWords(low), Float4),
-        __builtin_convertvector(LowWords(high), Float4),
-        __builtin_convertvector(HighWords(high), Float4)};
+    const Float4 floats[4] = {__builtin_convertvector(LowWords(low), Float4),
+                              __builtin_convertvector(HighWords(low), Float4),
+                              __builtin_convertvector(LowWords(high), Float4),
+                              __builtin_convertvector(HighWords(high), Float4)};
     std::memcpy(out + i, floats, sizeof floats);
   }
   for (; i < count; ++i) out[i] = static_cast<float>(in[i]);
@@ -263,7 +263,8 @@ bool BlurRows(const uint8_t* src, ptrdiff_t srcPitch, int32_t width, int32_t hei
   // once, in the same tap order as the pixels' sums.
   std::unique_ptr<float[]> columnWeight(new (std::nothrow) float[static_cast<size_t>(width)]);
   std::unique_ptr<float[]> rowFloats(new (std::nothrow) float[static_cast<size_t>(width)]);
-  std::unique_ptr<const float*[]> inputs(new (std::nothrow) const float*[static_cast<size_t>(tapCount)]);
+  std::unique_ptr<const float*[]> inputs(
+      new (std::nothrow) const float*[static_cast<size_t>(tapCount)]);
   if (!horizontal || !columnWeight || !rowFloats || !inputs) return false;
   auto horizontalRow = [&](int32_t y) {
     return horizontal.get() + static_cast<size_t>(y % keptRows) * static_cast<size_t>(width);
