@@ -67,30 +67,40 @@ struct AccumulatorRows {
   float* pending;
   size_t entries;
 
+  // Each pass works on locals: the vector stores may alias anything, the
+  // members included.
   void Carry() const {
-    for (size_t i = 0; i < PaddedEntries(entries); i += 4)
-      _mm_storeu_ps(pending + i, _mm_add_ps(_mm_loadu_ps(pending + i), _mm_loadu_ps(current + i)));
+    float* const c = current;
+    float* const p = pending;
+    const size_t padded = PaddedEntries(entries);
+    for (size_t i = 0; i < padded; i += 4)
+      _mm_storeu_ps(p + i, _mm_add_ps(_mm_loadu_ps(p + i), _mm_loadu_ps(c + i)));
   }
   void EmitWhole(uint8_t* out) const {
-    EmitBytes(out, entries, [this](size_t i) {
-      const __m128 sums = _mm_add_ps(_mm_loadu_ps(current + i), _mm_loadu_ps(pending + i));
-      _mm_storeu_ps(pending + i, _mm_setzero_ps());
+    const float* const c = current;
+    float* const p = pending;
+    EmitBytes(out, entries, [c, p](size_t i) {
+      const __m128 sums = _mm_add_ps(_mm_loadu_ps(c + i), _mm_loadu_ps(p + i));
+      _mm_storeu_ps(p + i, _mm_setzero_ps());
       return sums;
     });
   }
   void EmitSplit(uint8_t* out, float frac) const {
+    const float* const c = current;
+    float* const p = pending;
     const __m128 keep = _mm_set1_ps(1.0f - frac);
     const __m128 carry = _mm_set1_ps(frac);
-    EmitBytes(out, entries, [&](size_t i) {
-      const __m128 c = _mm_loadu_ps(current + i);
-      const __m128 sums = _mm_add_ps(_mm_mul_ps(c, keep), _mm_loadu_ps(pending + i));
-      _mm_storeu_ps(pending + i, _mm_mul_ps(c, carry));
+    EmitBytes(out, entries, [c, p, keep, carry](size_t i) {
+      const __m128 row = _mm_loadu_ps(c + i);
+      const __m128 sums = _mm_add_ps(_mm_mul_ps(row, keep), _mm_loadu_ps(p + i));
+      _mm_storeu_ps(p + i, _mm_mul_ps(row, carry));
       return sums;
     });
   }
   void ClearCurrent() const {
-    for (size_t i = 0; i < PaddedEntries(entries); i += 4)
-      _mm_storeu_ps(current + i, _mm_setzero_ps());
+    float* const c = current;
+    const size_t padded = PaddedEntries(entries);
+    for (size_t i = 0; i < padded; i += 4) _mm_storeu_ps(c + i, _mm_setzero_ps());
   }
 };
 
@@ -122,19 +132,23 @@ struct PixelColumns : AccumulatorRows {
 
   void Accumulate(int32_t y) const {
     const uint8_t* const row = src + static_cast<ptrdiff_t>(y) * srcPitch;
+    // Locals, as the vector stores may alias the members.
+    const AreaTap* const table = taps;
+    const uint32_t count = tapCount;
+    float* const sums = current;
     const __m128i zero = _mm_setzero_si128();
     uint32_t t = 0;
-    while (t < tapCount) {
-      const uint32_t index = taps[t].index;
+    while (t < count) {
+      const uint32_t index = table[t].index;
       __m128 acc = _mm_setzero_ps();
       do {
-        const int32_t word = PixelWord<kPixelSize>(row + taps[t].offset);
+        const int32_t word = PixelWord<kPixelSize>(row + table[t].offset);
         const __m128i bytes = _mm_unpacklo_epi8(_mm_cvtsi32_si128(word), zero);
         const __m128 pixel = _mm_cvtepi32_ps(_mm_unpacklo_epi16(bytes, zero));
-        acc = _mm_add_ps(acc, _mm_mul_ps(pixel, _mm_set1_ps(taps[t].weight)));
+        acc = _mm_add_ps(acc, _mm_mul_ps(pixel, _mm_set1_ps(table[t].weight)));
         ++t;
-      } while (t < tapCount && taps[t].index == index);
-      _mm_storeu_ps(current + index, acc);
+      } while (t < count && table[t].index == index);
+      _mm_storeu_ps(sums + index, acc);
     }
   }
 };
@@ -214,32 +228,36 @@ class PlaneBlocks : public AccumulatorRows {
       const int32_t y = std::min(blockFirst_ + r, srcHeight_ - 1);
       rows[r] = src_ + static_cast<ptrdiff_t>(y) * srcPitch_;
     }
+    // Locals throughout: the vector stores may alias anything, members too.
+    float* const samples = samples_.get();
+    const size_t width = srcWidth_;
     const __m128i zero = _mm_setzero_si128();
+    // Four columns' bytes of the four rows (column by column) as floats.
+    auto storeQuad = [zero](float* out, __m128i quad) {
+      const __m128i low = _mm_unpacklo_epi8(quad, zero);
+      const __m128i high = _mm_unpackhi_epi8(quad, zero);
+      _mm_store_ps(out, _mm_cvtepi32_ps(_mm_unpacklo_epi16(low, zero)));
+      _mm_store_ps(out + 4, _mm_cvtepi32_ps(_mm_unpackhi_epi16(low, zero)));
+      _mm_store_ps(out + 8, _mm_cvtepi32_ps(_mm_unpacklo_epi16(high, zero)));
+      _mm_store_ps(out + 12, _mm_cvtepi32_ps(_mm_unpackhi_epi16(high, zero)));
+    };
     size_t c = 0;
-    for (; c + 16 <= srcWidth_; c += 16) {
-      __m128i in[kBlockRows];
-      for (int32_t r = 0; r < kBlockRows; ++r)
-        in[r] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows[r] + c));
-      // Byte j of each row side by side: four columns per vector.
-      const __m128i rows01[2] = {_mm_unpacklo_epi8(in[0], in[1]), _mm_unpackhi_epi8(in[0], in[1])};
-      const __m128i rows23[2] = {_mm_unpacklo_epi8(in[2], in[3]), _mm_unpackhi_epi8(in[2], in[3])};
-      for (int half = 0; half < 2; ++half) {
-        const __m128i quads[2] = {_mm_unpacklo_epi16(rows01[half], rows23[half]),
-                                  _mm_unpackhi_epi16(rows01[half], rows23[half])};
-        for (int q = 0; q < 2; ++q) {
-          const __m128i low = _mm_unpacklo_epi8(quads[q], zero);
-          const __m128i high = _mm_unpackhi_epi8(quads[q], zero);
-          float* out = samples_.get() + 4 * (c + 8 * half + 4 * q);
-          _mm_store_ps(out, _mm_cvtepi32_ps(_mm_unpacklo_epi16(low, zero)));
-          _mm_store_ps(out + 4, _mm_cvtepi32_ps(_mm_unpackhi_epi16(low, zero)));
-          _mm_store_ps(out + 8, _mm_cvtepi32_ps(_mm_unpacklo_epi16(high, zero)));
-          _mm_store_ps(out + 12, _mm_cvtepi32_ps(_mm_unpackhi_epi16(high, zero)));
-        }
-      }
+    for (; c + 16 <= width; c += 16) {
+      const __m128i r0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows[0] + c));
+      const __m128i r1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows[1] + c));
+      const __m128i r2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows[2] + c));
+      const __m128i r3 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows[3] + c));
+      // Byte j of each row side by side.
+      const __m128i low01 = _mm_unpacklo_epi8(r0, r1), high01 = _mm_unpackhi_epi8(r0, r1);
+      const __m128i low23 = _mm_unpacklo_epi8(r2, r3), high23 = _mm_unpackhi_epi8(r2, r3);
+      float* const out = samples + 4 * c;
+      storeQuad(out, _mm_unpacklo_epi16(low01, low23));
+      storeQuad(out + 16, _mm_unpackhi_epi16(low01, low23));
+      storeQuad(out + 32, _mm_unpacklo_epi16(high01, high23));
+      storeQuad(out + 48, _mm_unpackhi_epi16(high01, high23));
     }
-    for (; c < srcWidth_; ++c)
-      _mm_store_ps(samples_.get() + 4 * c,
-                   _mm_setr_ps(rows[0][c], rows[1][c], rows[2][c], rows[3][c]));
+    for (; c < width; ++c)
+      _mm_store_ps(samples + 4 * c, _mm_setr_ps(rows[0][c], rows[1][c], rows[2][c], rows[3][c]));
   }
 
   void SumBlock() {
@@ -247,9 +265,12 @@ class PlaneBlocks : public AccumulatorRows {
     const size_t stride = BlockStride();
     float* const out = blockRows_.get();
     const float* const samples = samples_.get();
-    const LaneSlot* slot = slots_.get();
-    for (size_t g = 0; g < groups_; ++g) {
-      const LaneSlot* const end = slots_.get() + groupEnd_[g];
+    const LaneSlot* const slots = slots_.get();
+    const uint32_t* const groupEnd = groupEnd_.get();
+    const size_t groups = groups_;
+    const LaneSlot* slot = slots;
+    for (size_t g = 0; g < groups; ++g) {
+      const LaneSlot* const end = slots + groupEnd[g];
       __m128 column0 = _mm_setzero_ps(), column1 = _mm_setzero_ps();
       __m128 column2 = _mm_setzero_ps(), column3 = _mm_setzero_ps();
       for (; slot < end; ++slot) {
