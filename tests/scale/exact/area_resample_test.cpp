@@ -7,6 +7,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <ostream>
+#include <string>
+#include <tuple>
 #include <vector>
 
 #include "scale/area_resample.h"
@@ -183,6 +186,11 @@ struct ShrinkCase {
   int srcWidth, srcHeight, dstWidth, dstHeight;
 };
 
+// Cases print as their sides, not as raw bytes.
+void PrintTo(const ShrinkCase& c, std::ostream* os) {
+  *os << c.srcWidth << "x" << c.srcHeight << " to " << c.dstWidth << "x" << c.dstHeight;
+}
+
 class AreaResampleShrinkTest
     : public ::testing::TestWithParam<std::tuple<ShrinkCase, int>> {};
 
@@ -213,7 +221,13 @@ INSTANTIATE_TEST_SUITE_P(
                                          ShrinkCase{101, 77, 100, 9}, ShrinkCase{16, 13, 16, 5},
                                          ShrinkCase{9, 9, 4, 9}, ShrinkCase{720, 48, 352, 24},
                                          ShrinkCase{33, 1000, 5, 3}),
-                       ::testing::Values(1, 3, 4)));
+                       ::testing::Values(1, 3, 4)),
+    [](const ::testing::TestParamInfo<std::tuple<ShrinkCase, int>>& info) {
+      const ShrinkCase& c = std::get<0>(info.param);
+      return std::to_string(c.srcWidth) + "x" + std::to_string(c.srcHeight) + "To" +
+             std::to_string(c.dstWidth) + "x" + std::to_string(c.dstHeight) + "Bytes" +
+             std::to_string(std::get<1>(info.param));
+    });
 
 TEST(AreaResample, WorkedFootprints) {
   ForEachKernel([&] {

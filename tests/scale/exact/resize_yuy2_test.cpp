@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include "failed_runs.h"
@@ -101,6 +103,11 @@ struct SizeCase {
   int srcWidth, srcHeight, dstWidth, dstHeight;
 };
 
+// Cases print as their sides, not as raw bytes.
+void PrintTo(const SizeCase& c, std::ostream* os) {
+  *os << c.srcWidth << "x" << c.srcHeight << " to " << c.dstWidth << "x" << c.dstHeight;
+}
+
 class Yuy2DyadicTest : public ::testing::TestWithParam<SizeCase> {};
 
 TEST_P(Yuy2DyadicTest, MatchesExactBilinearWithChromaPerComponent) {
@@ -154,7 +161,13 @@ INSTANTIATE_TEST_SUITE_P(Ratios, Yuy2DyadicTest,
                                            SizeCase{16, 8, 8, 4},    // halving
                                            SizeCase{12, 9, 3, 9},    // quarter width only
                                            SizeCase{8, 8, 32, 2},    // x4 across, /4 down
-                                           SizeCase{1, 1, 4, 2}));   // one pixel, no V
+                                           SizeCase{1, 1, 4, 2}),    // one pixel, no V
+                         [](const ::testing::TestParamInfo<SizeCase>& info) {
+                           const SizeCase& c = info.param;
+                           return std::to_string(c.srcWidth) + "x" + std::to_string(c.srcHeight) +
+                                  "To" + std::to_string(c.dstWidth) + "x" +
+                                  std::to_string(c.dstHeight);
+                         });
 
 TEST(Yuy2Resize, RowResizeWithoutMemoryStillResizes) {
   // The row resize's tables are its own: without them the per-pixel resize
