@@ -195,7 +195,8 @@ class AreaResampleShrinkTest
     : public ::testing::TestWithParam<std::tuple<ShrinkCase, int>> {};
 
 TEST_P(AreaResampleShrinkTest, MatchesReplicaAndExactAverage) {
-  const auto [c, ps] = GetParam();
+  const ShrinkCase c = std::get<0>(GetParam());
+  const int ps = std::get<1>(GetParam());
   const Image src = RandomImage(c.srcWidth, c.srcHeight, ps, 1 + c.srcWidth * 7 + c.dstHeight);
   const std::vector<uint8_t> replica = ReplicaAreaResample(src, c.dstWidth, c.dstHeight);
   const std::vector<uint8_t> exact = ExactAreaAverage(src, c.dstWidth, c.dstHeight);
