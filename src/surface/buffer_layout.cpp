@@ -103,14 +103,51 @@ int64_t NaturalPitch(int32_t format, int64_t width) {
   }
 }
 
-uint8_t* NewBlackBuffer(int32_t format, int32_t width, int32_t height, int64_t pitch,
-                        int32_t* size) {
+namespace {
+
+bool Even(int64_t v) { return (v & 1) == 0; }
+
+}  // namespace
+
+Fresh StretchStart(int32_t format, int32_t width, int32_t height, int64_t pitch,
+                   const RECT* letterbox) {
+  if (pitch != SurfaceRowBytes(format, width)) return Fresh::Black;
+  switch (format) {
+    case SurfaceFormatRgb24:
+    case SurfaceFormatRgb32:
+      return Fresh::Overwritten;
+    case SurfaceFormatGray8:
+      return letterbox == nullptr ? Fresh::Overwritten : Fresh::Black;
+    case SurfaceFormatYv12:
+    case SurfaceFormatYuy2: {
+      bool pairs = Even(width) && Even(height);
+      if (letterbox != nullptr) {
+        pairs = pairs && Even(letterbox->left) && Even(letterbox->top) &&
+                Even(letterbox->right) && Even(letterbox->bottom);
+      }
+      return pairs ? Fresh::Overwritten : Fresh::Black;
+    }
+    default:
+      return Fresh::Black;
+  }
+}
+
+Fresh ConversionStart(int32_t format, int32_t width, int32_t height, int64_t pitch) {
+  const bool covered = IsSurfaceFormat(format) && pitch == SurfaceRowBytes(format, width) &&
+                       Even(width) && Even(height);
+  return covered ? Fresh::Overwritten : Fresh::Black;
+}
+
+uint8_t* NewSurfaceBuffer(int32_t format, int32_t width, int32_t height, int64_t pitch,
+                          Fresh start, int32_t* size) {
   *size = 0;
   int32_t bytes = 0;
   if (CheckedBufferSize(format, width, height, pitch, &bytes) < 0) return nullptr;
   auto* buffer = new (std::nothrow) uint8_t[static_cast<size_t>(bytes)];
   if (buffer == nullptr) return nullptr;
-  FillBlack(buffer, format, width, height, static_cast<int32_t>(pitch), bytes);
+  if (start == Fresh::Black) {
+    FillBlack(buffer, format, width, height, static_cast<int32_t>(pitch), bytes);
+  }
   *size = bytes;
   return buffer;
 }

@@ -55,7 +55,8 @@ void CPelorinBuffer::WritePixels(uint8_t* dst, int32_t dstStride, int32_t topDow
                   (topDown != 0) != (desc_.topDown != 0), false);
 }
 
-int32_t CreateBlankBuffer(const PelorinDesc* desc, int32_t* bufferSize, CPelorinBuffer** out) {
+int32_t CreateBlankBuffer(const PelorinDesc* desc, int32_t* bufferSize, CPelorinBuffer** out,
+                          Fresh start) {
   if (desc == nullptr || out == nullptr) return kPelorinInvalidArgument;
   PelorinDesc d = *desc;
   d.storage = kStorageMemory;
@@ -77,7 +78,7 @@ int32_t CreateBlankBuffer(const PelorinDesc* desc, int32_t* bufferSize, CPelorin
     delete surface;
     return kPelorinOutOfMemory;
   }
-  FillBlack(surface->Buffer(), d.format, d.width, d.height, d.pitch, size);
+  if (start == Fresh::Black) FillBlack(surface->Buffer(), d.format, d.width, d.height, d.pitch, size);
   surface->SetBufferFlags(kBufferOwned);
   surface->AddRef();
   *out = surface;
@@ -98,14 +99,10 @@ int32_t CPelorinBuffer::Clone(IPelorin** out) {
   int32_t status = FlushPending(false);
   if (status < 0) return status;
   CPelorinBuffer* copy = nullptr;
-  int32_t size = 0;
-  status = CreateBlankBuffer(&desc_, &size, &copy);
+  status = CopyPixelsAndAspect(&copy);
   if (status < 0) return status;
-  copy->SetAspectRatio(aspectX_, aspectY_);
   copy->destRect_ = destRect_;
   copy->sourceRect_ = sourceRect_;
-  pelorin::CopyMemoryFast(copy->Buffer(), buffer_,
-                          static_cast<uint32_t>(std::min(size, bufferSize_)));
   if (mask_ != nullptr) {
     IPelorin* maskCopy = nullptr;
     status = mask_->Clone(&maskCopy);
@@ -122,10 +119,20 @@ int32_t CPelorinBuffer::Clone(IPelorin** out) {
 }
 
 int32_t CPelorinBuffer::CreateScratchCopy(CPelorinBuffer** out) {
+  return CopyPixelsAndAspect(out);
+}
+
+int32_t CPelorinBuffer::CopyPixelsAndAspect(CPelorinBuffer** out) {
   CPelorinBuffer* copy = nullptr;
   int32_t size = 0;
-  int32_t status = CreateBlankBuffer(&desc_, &size, &copy);
+  int32_t status = CreateBlankBuffer(&desc_, &size, &copy, Fresh::Overwritten);
   if (status < 0) return status;
+  // The pixels are copied over below; only a copy larger than this
+  // surface's buffer has bytes beyond them.
+  if (size > bufferSize_) {
+    const PelorinDesc& d = copy->desc_;
+    FillBlack(copy->Buffer(), d.format, d.width, d.height, d.pitch, size);
+  }
   copy->SetAspectRatio(aspectX_, aspectY_);
   pelorin::CopyMemoryFast(copy->Buffer(), buffer_,
                           static_cast<uint32_t>(std::min(size, bufferSize_)));

@@ -146,7 +146,8 @@ int32_t CPelorinBuffer::DoConvert(int32_t format) {
 
   if (toTarget) {
     const bool reverse = (desc_.topDown != 0) != (target.topDown != 0);
-    CallerMemoryWrite write(format, w, h, target.bits, target.stride, false);
+    CallerMemoryWrite write(format, w, h, target.bits, target.stride, false,
+                            ConversionStart(format, w, h, NaturalPitch(format, w)));
     int32_t status = write.Status();
     if (status >= 0 && resizes) status = MaskFollows(even, 1);
     if (status < 0) return status;
@@ -160,7 +161,8 @@ int32_t CPelorinBuffer::DoConvert(int32_t format) {
 
   const int64_t naturalPitch = NaturalPitch(format, w);
   int32_t size = 0;
-  std::unique_ptr<uint8_t[]> fresh(NewBlackBuffer(format, w, h, naturalPitch, &size));
+  std::unique_ptr<uint8_t[]> fresh(NewSurfaceBuffer(
+      format, w, h, naturalPitch, ConversionStart(format, w, h, naturalPitch), &size));
   if (fresh == nullptr) return kPelorinOutOfMemory;
   const auto pitch = static_cast<int32_t>(naturalPitch);
   // The alpha bytes are gone after the conversion: without a mask to keep
@@ -201,17 +203,12 @@ void CPelorinBuffer::MaskFromAlpha(const uint8_t* image, int32_t w, int32_t h, i
   maskDesc.bitCount = 8;
   maskDesc.pitch = w;
   maskDesc.topDown = 1;
-  IPelorin* mask = nullptr;
-  if (CreateBlankSurface(&maskDesc, nullptr, &mask) < 0) return;
-  void* bits = nullptr;
-  if (mask->GetBuffer(&bits) < 0 || bits == nullptr) {
-    mask->Release();
-    *out = nullptr;
-    return;
-  }
+  // Every byte is written below.
+  CPelorinBuffer* mask = nullptr;
+  if (CreateBlankBuffer(&maskDesc, nullptr, &mask, Fresh::Overwritten) < 0) return;
   // The mask runs top-down: a bottom-up picture's rows are taken last first.
   const bool reverse = topDown == 0;
-  auto* dst = static_cast<uint8_t*>(bits);
+  uint8_t* dst = mask->Buffer();
   for (int32_t y = 0; y < h; ++y) {
     const uint8_t* row = image + static_cast<ptrdiff_t>(reverse ? h - 1 - y : y) * pitch;
     uint8_t* maskRow = dst + static_cast<ptrdiff_t>(y) * w;

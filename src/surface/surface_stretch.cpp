@@ -99,7 +99,8 @@ int32_t CPelorinBuffer::FollowLetterbox(int32_t width, int32_t height, const REC
     const RECT inRows = desc_.topDown != 0 ? placement : FlipRows(placement, height);
     const int64_t pitch = NaturalPitch(SurfaceFormatGray8, width);
     int32_t size = 0;
-    uint8_t* laid = NewBlackBuffer(SurfaceFormatGray8, width, height, pitch, &size);
+    uint8_t* laid =
+        NewSurfaceBuffer(SurfaceFormatGray8, width, height, pitch, Fresh::Overwritten, &size);
     if (laid == nullptr) return kPelorinOutOfMemory;
     std::memset(laid, 255, static_cast<size_t>(size));
     int32_t status = DoStretchToMemory(nullptr, &inRows, laid, width, height,
@@ -129,11 +130,13 @@ int32_t CPelorinBuffer::ResamplePicture(int32_t width, int32_t height, int32_t k
   r.pitch = static_cast<int32_t>(pitch);
   r.letterbox = RECT{0, 0, width, height};
   if (keepAspect) CalcAspectRect(width, height, &r.letterbox);
-  r.buffer.reset(NewBlackBuffer(format, width, height, pitch, &r.size));
-  if (r.buffer == nullptr) return kPelorinOutOfMemory;
   const RECT inRows = desc_.topDown != 0 ? r.letterbox : FlipRows(r.letterbox, height);
-  if (!StretchWhole(desc_, buffer_, r.buffer.get(), width, height, r.pitch, desc_.topDown,
-                    keepAspect ? &inRows : nullptr, mode)) {
+  const RECT* rect = keepAspect ? &inRows : nullptr;
+  r.buffer.reset(NewSurfaceBuffer(format, width, height, pitch,
+                                  StretchStart(format, width, height, pitch, rect), &r.size));
+  if (r.buffer == nullptr) return kPelorinOutOfMemory;
+  if (!StretchWhole(desc_, buffer_, r.buffer.get(), width, height, r.pitch, desc_.topDown, rect,
+                    mode)) {
     return kPelorinOutOfMemory;
   }
   *out = std::move(r);
@@ -196,10 +199,11 @@ int32_t CPelorinBuffer::DoResize(int32_t width, int32_t height, int32_t keepAspe
   // The stretch leaves a mask's bands and a planar picture's odd last
   // column and row unpainted: those letterboxes start from a black scratch,
   // so the caller's memory is never painted before the stretch is known to
-  // succeed.
-  const bool unpaintedBands =
-      rect != nullptr && (format == SurfaceFormatYv12 || format == SurfaceFormatGray8);
-  CallerMemoryWrite write(format, width, height, target.bits, target.stride, reverse,
+  // succeed. A planar letterbox on even lines is painted whole.
+  const Fresh start = StretchStart(format, width, height, pitch, rect);
+  const bool unpaintedBands = rect != nullptr && start == Fresh::Black &&
+                              (format == SurfaceFormatYv12 || format == SurfaceFormatGray8);
+  CallerMemoryWrite write(format, width, height, target.bits, target.stride, reverse, start,
                           unpaintedBands);
   const int32_t status = write.Run([&](uint8_t* dst, int32_t dstPitch) {
     return StretchWhole(desc_, buffer_, dst, width, height, dstPitch, dstTopDown, rect, mode);
