@@ -1,11 +1,10 @@
 // Area-average set drivers and portable row filters.
 #include "scale/area_average.h"
 
-#include <mmintrin.h>
-
 #include <algorithm>
 #include <cstddef>
 
+#include "pixel/core/mmx_asm.h"
 #include "scale/area_block.h"
 
 namespace pelorin {
@@ -130,7 +129,7 @@ void AreaScaleRows(const AreaSet& set, uint8_t* dst, const uint8_t* src, const u
     for (; r < dstHeight; ++r, dstRow += pitch) rows.Edge(dstRow, r, 0, dstWidth);
   }
   // The kernels leave the MMX state in use.
-  _mm_empty();
+  mmx::Emms();
 }
 
 const AreaSet kRgb24Set{3, 3, AreaScaleRgb24KernelSwitch};

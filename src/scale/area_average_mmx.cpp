@@ -3,14 +3,13 @@
 // a straight-line block (each of its k rows unrolled) whose division program
 // is fixed at compile time. Integer only; the kernels leave the MMX state in use (the drivers
 // empty it).
-#include <mmintrin.h>
-
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <utility>
 
+#include "pixel/core/mmx_asm.h"
 #include "scale/area_average.h"
 #include "scale/area_block.h"
 #include "scale/area_programs.h"
@@ -35,36 +34,30 @@ using Rgb32Set = PixelSizes<4, 4>;
 
 constexpr uint32_t kMaxColumns = 16;
 
-struct FourBytes {
-  uint8_t b[4];
-};
+using mmx::Reg;
 
-// One source pixel as four 16-bit lanes: the four bytes from its first. A
-// movd straight from memory; the compiler's own 32-bit loads into MMX
-// registers go through the stack or through xmm registers.
-PELORIN_ALWAYS_INLINE __m64 LoadPixel(const uint8_t* p) {
-  __m64 word;
-  __asm__("movd %1, %0" : "=y"(word) : "m"(*reinterpret_cast<const FourBytes*>(p)));
-  return _mm_unpacklo_pi8(word, _mm_setzero_si64());
+// One source pixel as four 16-bit lanes: the four bytes from its first.
+PELORIN_ALWAYS_INLINE Reg LoadPixel(const uint8_t* p) {
+  return mmx::UnpackLo8(mmx::Load4(p), mmx::Zero());
 }
 
 // A 3-byte pixel whose fourth byte lies at or past srcEnd: three bytes, lane 3 zero.
-PELORIN_ALWAYS_INLINE __m64 LoadPixelBefore(const uint8_t* p, const uint8_t* srcEnd) {
+PELORIN_ALWAYS_INLINE Reg LoadPixelBefore(const uint8_t* p, const uint8_t* srcEnd) {
   if (srcEnd - p >= 4) return LoadPixel(p);
   const uint32_t word = uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16;
-  return _mm_unpacklo_pi8(_mm_cvtsi64_m64(word), _mm_setzero_si64());
+  return mmx::UnpackLo8(mmx::FromWord(word), mmx::Zero());
 }
 
 // Lane sums of K rows by N columns, each row unrolled. Unrolling the rows as
 // well makes the object eight times larger and its sanitizer build take many
 // minutes. 16 x 16 x 255 fits 16 bits.
 template <class Set, int K, int N>
-PELORIN_ALWAYS_INLINE __m64 SumBlock(const uint8_t* p, ptrdiff_t srcPitch) {
-  __m64 sum = _mm_setzero_si64();
+PELORIN_ALWAYS_INLINE Reg SumBlock(const uint8_t* p, ptrdiff_t srcPitch) {
+  Reg sum = mmx::Zero();
 #pragma GCC unroll 1
   for (int r = 0; r < K; ++r) {
 #pragma GCC unroll 16
-    for (int c = 0; c < N; ++c) sum = _mm_add_pi16(sum, LoadPixel(p + c * Set::kSrc));
+    for (int c = 0; c < N; ++c) sum = mmx::Add16(sum, LoadPixel(p + c * Set::kSrc));
     p += srcPitch;
   }
   return sum;
@@ -74,37 +67,35 @@ PELORIN_ALWAYS_INLINE __m64 SumBlock(const uint8_t* p, ptrdiff_t srcPitch) {
 template <class Set, int K>
 __attribute__((noinline)) void SumBlockBefore(const uint8_t* p, uint32_t n, ptrdiff_t srcPitch,
                                               const uint8_t* srcEnd, uint16_t lanes[4]) {
-  __m64 sum = _mm_setzero_si64();
+  Reg sum = mmx::Zero();
   for (int r = 0; r < K; ++r, p += srcPitch)
     for (uint32_t c = 0; c < n; ++c)
-      sum = _mm_add_pi16(sum, LoadPixelBefore(p + c * Set::kSrc, srcEnd));
-  std::memcpy(lanes, &sum, 8);
+      sum = mmx::Add16(sum, LoadPixelBefore(p + c * Set::kSrc, srcEnd));
+  mmx::Store8(lanes, sum);
 }
 
-PELORIN_ALWAYS_INLINE __m64 RunProgram(__m64 sum, const DivisionProgram& program) {
-  const __m64 a = _mm_srli_pi16(sum, program.p0);
-  __m64 acc = a;
-  __m64 term = a;
+PELORIN_ALWAYS_INLINE Reg RunProgram(Reg sum, const DivisionProgram& program) {
+  const Reg a = mmx::ShiftRight16(sum, program.p0);
+  Reg acc = a;
+  Reg term = a;
 #pragma GCC unroll 6
   for (int i = 0; i < 6; ++i) {
     if (program.shifts[i] == 0) break;
-    term = _mm_srli_pi16(term, program.shifts[i]);
-    acc = _mm_add_pi16(acc, term);
+    term = mmx::ShiftRight16(term, program.shifts[i]);
+    acc = mmx::Add16(acc, term);
   }
-  return _mm_srli_pi16(acc, program.q);
+  return mmx::ShiftRight16(acc, program.q);
 }
 
 template <class Set, int K, int N>
-PELORIN_ALWAYS_INLINE __m64 AverageBlock(const uint8_t* p, ptrdiff_t srcPitch) {
+PELORIN_ALWAYS_INLINE Reg AverageBlock(const uint8_t* p, ptrdiff_t srcPitch) {
   static constexpr DivisionProgram kProgram = AreaProgramFor(Set::kFourByteSet, K, N);
   return RunProgram(SumBlock<Set, K, N>(p, srcPitch), kProgram);
 }
 
 template <class Set>
-PELORIN_ALWAYS_INLINE void StorePixel(uint8_t* dst, __m64 lanes) {
-  const __m64 packed = _mm_packs_pu16(lanes, lanes);
-  uint32_t word;
-  __asm__("movd %1, %0" : "=r"(word) : "y"(packed));
+PELORIN_ALWAYS_INLINE void StorePixel(uint8_t* dst, Reg lanes) {
+  const uint32_t word = mmx::ToWord(mmx::PackSatU16To8(lanes, lanes));
   // A 3-byte destination leaves the byte after the pixel untouched.
   std::memcpy(dst, &word, Set::kDst);
 }
@@ -135,14 +126,13 @@ void AreaAverageRow(uint8_t* dst, const uint8_t* srcRow, const uint32_t* xOffset
     if (n != 0 && ReachesSourceEnd<Set, K>(p, n, pitch, srcEnd)) {
       uint16_t lanes[4];
       SumBlockBefore<Set, K>(p, n, pitch, srcEnd, lanes);
-      __m64 sum;
-      std::memcpy(&sum, lanes, 8);
+      const Reg sum = mmx::Load8(lanes);
       StorePixel<Set>(dst, RunProgram(sum, AreaProgramFor(Set::kFourByteSet, K, n)));
       continue;
     }
-    __m64 result;
+    Reg result;
     switch (n) {
-      case 0: result = _mm_setzero_si64(); break;
+      case 0: result = mmx::Zero(); break;
       case 1: result = AverageBlock<Set, K, 1>(p, pitch); break;
       case 2: result = AverageBlock<Set, K, 2>(p, pitch); break;
       case 3: result = AverageBlock<Set, K, 3>(p, pitch); break;

@@ -2,12 +2,11 @@
 // four 16-bit lanes. lerp(a, b, w) = a + floor((b - a) * w / 256) is a
 // multiply, a logical shift and a wrapping byte add, exact in every lane.
 // The kernels leave the MMX state to their driver (LeaveMmxState).
-#include <mmintrin.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 
+#include "pixel/core/mmx_asm.h"
 #include "scale/resize_rows.h"
 
 namespace pelorin {
@@ -15,41 +14,26 @@ namespace {
 
 #define PELORIN_INLINE [[gnu::always_inline]] inline
 
-PELORIN_INLINE __m64 Zero() { return _mm_setzero_si64(); }
-// Words enter and leave MMX registers by an explicit movd: left to itself,
-// the compiler moves them with SSE instructions or through the stack.
-PELORIN_INLINE __m64 Lanes(uint32_t word) {
-  __m64 v;
-  __asm__("movd %1, %0" : "=y"(v) : "r"(word));
-  return _mm_unpacklo_pi8(v, Zero());
+using mmx::Reg;
+
+PELORIN_INLINE Reg Lanes(uint32_t word) { return mmx::UnpackLo8(mmx::FromWord(word), mmx::Zero()); }
+
+PELORIN_INLINE Reg LanesAt(const void* at) { return mmx::UnpackLo8(mmx::Load4(at), mmx::Zero()); }
+
+PELORIN_INLINE uint32_t PackedWord(Reg lanes) {
+  return mmx::ToWord(mmx::PackSatU16To8(lanes, lanes));
 }
 
-struct FourBytes {
-  uint8_t b[4];
-};
-
-PELORIN_INLINE __m64 LanesAt(const void* at) {
-  __m64 v;
-  __asm__("movd %1, %0" : "=y"(v) : "m"(*static_cast<const FourBytes*>(at)));
-  return _mm_unpacklo_pi8(v, Zero());
-}
-
-PELORIN_INLINE uint32_t PackedWord(__m64 lanes) {
-  uint32_t word;
-  __asm__("movd %1, %0" : "=r"(word) : "y"(_mm_packs_pu16(lanes, lanes)));
-  return word;
-}
-
-PELORIN_INLINE __m64 Lerp(__m64 a, __m64 b, __m64 w) {
-  __m64 share = _mm_srli_pi16(_mm_mullo_pi16(_mm_sub_pi16(b, a), w), 8);
-  __m64 lowBytes = _mm_srli_pi16(_mm_cmpeq_pi16(Zero(), Zero()), 8);
-  return _mm_and_si64(_mm_add_pi16(a, share), lowBytes);
+PELORIN_INLINE Reg Lerp(Reg a, Reg b, Reg w) {
+  Reg share = mmx::ShiftRight16(mmx::MulLo16(mmx::Sub16(b, a), w), 8);
+  Reg lowBytes = mmx::ShiftRight16(mmx::AllOnes(), 8);
+  return mmx::And(mmx::Add16(a, share), lowBytes);
 }
 
 // Pixel fetches. A 3-byte pixel is fetched as exactly its three bytes, so
 // the last pixel of an image never reads past the buffer.
 template <int Bytes>
-PELORIN_INLINE __m64 Pixel(const uint8_t* at) {
+PELORIN_INLINE Reg Pixel(const uint8_t* at) {
   if constexpr (Bytes == 4) {
     return LanesAt(at);
   } else {
@@ -63,7 +47,7 @@ PELORIN_INLINE __m64 Pixel(const uint8_t* at) {
 enum class Out { Whole, ThreeBytes, Opaque };
 
 template <Out Kind>
-PELORIN_INLINE void StorePixel(uint8_t* at, __m64 lanes) {
+PELORIN_INLINE void StorePixel(uint8_t* at, Reg lanes) {
   uint32_t v = PackedWord(lanes);
   if constexpr (Kind == Out::ThreeBytes) {
     at[0] = static_cast<uint8_t>(v);
@@ -80,44 +64,44 @@ PELORIN_INLINE void StorePixel(uint8_t* at, __m64 lanes) {
 struct Inputs {
   const uint8_t* p;
   ptrdiff_t pitch;
-  __m64 bg, wx, wy;
+  Reg bg, wx, wy;
 };
 
 // lerp(bg, p, (wx * wy) >> 8)
 struct ProductCorner {
-  template <int S> PELORIN_INLINE static __m64 Apply(const Inputs& in) {
-    __m64 w = _mm_srli_pi16(_mm_mullo_pi16(in.wx, in.wy), 8);
+  template <int S> PELORIN_INLINE static Reg Apply(const Inputs& in) {
+    Reg w = mmx::ShiftRight16(mmx::MulLo16(in.wx, in.wy), 8);
     return Lerp(in.bg, Pixel<S>(in.p), w);
   }
 };
 // lerp(bg, lerp(bg, p, wx), wy)
 struct NestedCorner {
-  template <int S> PELORIN_INLINE static __m64 Apply(const Inputs& in) {
+  template <int S> PELORIN_INLINE static Reg Apply(const Inputs& in) {
     return Lerp(in.bg, Lerp(in.bg, Pixel<S>(in.p), in.wx), in.wy);
   }
 };
 // lerp(bg, lerp(p, p', wx), wy)
 struct EdgeRow {
-  template <int S> PELORIN_INLINE static __m64 Apply(const Inputs& in) {
+  template <int S> PELORIN_INLINE static Reg Apply(const Inputs& in) {
     return Lerp(in.bg, Lerp(Pixel<S>(in.p), Pixel<S>(in.p + S), in.wx), in.wy);
   }
 };
 // lerp(lerp(bg, p, wx), lerp(bg, q, wx), wy)
 struct BackgroundFirstColumn {
-  template <int S> PELORIN_INLINE static __m64 Apply(const Inputs& in) {
+  template <int S> PELORIN_INLINE static Reg Apply(const Inputs& in) {
     return Lerp(Lerp(in.bg, Pixel<S>(in.p), in.wx), Lerp(in.bg, Pixel<S>(in.p + in.pitch), in.wx),
                 in.wy);
   }
 };
 // lerp(bg, lerp(p, q, wy), wx)
 struct BackgroundLastColumn {
-  template <int S> PELORIN_INLINE static __m64 Apply(const Inputs& in) {
+  template <int S> PELORIN_INLINE static Reg Apply(const Inputs& in) {
     return Lerp(in.bg, Lerp(Pixel<S>(in.p), Pixel<S>(in.p + in.pitch), in.wy), in.wx);
   }
 };
 // lerp(lerp(p, p', wx), lerp(q, q', wx), wy)
 struct Bilinear {
-  template <int S> PELORIN_INLINE static __m64 Apply(const Inputs& in) {
+  template <int S> PELORIN_INLINE static Reg Apply(const Inputs& in) {
     const uint8_t* q = in.p + in.pitch;
     return Lerp(Lerp(Pixel<S>(in.p), Pixel<S>(in.p + S), in.wx),
                 Lerp(Pixel<S>(q), Pixel<S>(q + S), in.wx), in.wy);
@@ -125,13 +109,13 @@ struct Bilinear {
 };
 // lerp(p, p', wx)
 struct Horizontal {
-  template <int S> PELORIN_INLINE static __m64 Apply(const Inputs& in) {
+  template <int S> PELORIN_INLINE static Reg Apply(const Inputs& in) {
     return Lerp(Pixel<S>(in.p), Pixel<S>(in.p + S), in.wx);
   }
 };
 // lerp(p, q, wy)
 struct Vertical {
-  template <int S> PELORIN_INLINE static __m64 Apply(const Inputs& in) {
+  template <int S> PELORIN_INLINE static Reg Apply(const Inputs& in) {
     return Lerp(Pixel<S>(in.p), Pixel<S>(in.p + in.pitch), in.wy);
   }
 };
@@ -141,10 +125,10 @@ PELORIN_INLINE void WalkRow(uint8_t* dst, const uint8_t* srcRow, const uint32_t*
                             const uint32_t* xOffsets, const uint32_t* xWeights, int32_t srcPitch,
                             uint32_t rowWeight, uint32_t count) {
   constexpr int kDstBytes = Kind == Out::ThreeBytes ? 3 : 4;
-  Inputs in{nullptr, srcPitch, Lanes(background ? *background : 0u), Zero(), Lanes(rowWeight)};
+  Inputs in{nullptr, srcPitch, Lanes(background ? *background : 0u), mmx::Zero(), Lanes(rowWeight)};
   for (uint32_t i = 0; i < count; ++i, dst += kDstBytes) {
     in.p = srcRow + xOffsets[i];
-    in.wx = xWeights ? LanesAt(xWeights + i) : Zero();
+    in.wx = xWeights ? LanesAt(xWeights + i) : mmx::Zero();
     StorePixel<Kind>(dst, Formula::template Apply<SrcBytes>(in));
   }
 }
@@ -177,7 +161,7 @@ void ResizeRowHorizontalRgb32Mmx(uint8_t* dst, const uint8_t* srcRow, const uint
 
 void ResizeRowVerticalRgb32Mmx(uint8_t* dst, const uint8_t* srcRow, const uint32_t*,
                                int32_t srcPitch, uint32_t rowWeight, uint32_t count) {
-  Inputs in{srcRow, srcPitch, Zero(), Zero(), Lanes(rowWeight)};
+  Inputs in{srcRow, srcPitch, mmx::Zero(), mmx::Zero(), Lanes(rowWeight)};
   for (uint32_t i = 0; i < count; ++i, dst += 4, in.p += 4)
     StorePixel<Out::Whole>(dst, Vertical::Apply<4>(in));
 }
@@ -227,7 +211,7 @@ PELORIN_INLINE uint32_t Gather4(const uint8_t* row, const uint32_t* offsets, ptr
          static_cast<uint32_t>(row[offsets[3] + shift]) << 24;
 }
 
-PELORIN_INLINE void Store4(uint8_t* at, __m64 lanes) {
+PELORIN_INLINE void Store4(uint8_t* at, Reg lanes) {
   uint32_t v = PackedWord(lanes);
   std::memcpy(at, &v, 4);
 }
@@ -252,12 +236,12 @@ void ResizeRowBilinearGray8Mmx(uint8_t* dst, const uint8_t* srcRow, const uint32
     uint8_t bottom = LerpByte(a[pitch], a[pitch + 1], wx);
     dst[i] = LerpByte(top, bottom, wy);
   }
-  const __m64 wyLanes = Lanes(rowWeight);
+  const Reg wyLanes = Lanes(rowWeight);
   for (uint32_t i = whole; i >= 4;) {
     i -= 4;
-    __m64 wx = LanesAt(xWeights + i);
-    __m64 top = Lerp(Lanes(Gather4(srcRow, xOffsets + i, 0)), Lanes(Gather4(srcRow, xOffsets + i, 1)), wx);
-    __m64 bottom = Lerp(Lanes(Gather4(srcRow, xOffsets + i, pitch)),
+    Reg wx = LanesAt(xWeights + i);
+    Reg top = Lerp(Lanes(Gather4(srcRow, xOffsets + i, 0)), Lanes(Gather4(srcRow, xOffsets + i, 1)), wx);
+    Reg bottom = Lerp(Lanes(Gather4(srcRow, xOffsets + i, pitch)),
                         Lanes(Gather4(srcRow, xOffsets + i, pitch + 1)), wx);
     Store4(dst + i, Lerp(top, bottom, wyLanes));
   }
@@ -266,7 +250,7 @@ void ResizeRowBilinearGray8Mmx(uint8_t* dst, const uint8_t* srcRow, const uint32
 void ResizeRowVerticalGray8Mmx(uint8_t* dst, const uint8_t* srcRow, const uint32_t*,
                                int32_t srcPitch, uint32_t rowWeight, uint32_t count) {
   const ptrdiff_t pitch = srcPitch;
-  const __m64 wy = Lanes(rowWeight);
+  const Reg wy = Lanes(rowWeight);
   uint32_t i = 0;
   for (; i + 4 <= count; i += 4) {
     Store4(dst + i, Lerp(LanesAt(srcRow + i), LanesAt(srcRow + i + pitch), wy));
@@ -274,6 +258,6 @@ void ResizeRowVerticalGray8Mmx(uint8_t* dst, const uint8_t* srcRow, const uint32
   for (; i < count; ++i) dst[i] = LerpByte(srcRow[i], srcRow[i + pitch], rowWeight & 0xFF);
 }
 
-void LeaveMmxState() { _mm_empty(); }
+void LeaveMmxState() { mmx::Emms(); }
 
 }  // namespace pelorin

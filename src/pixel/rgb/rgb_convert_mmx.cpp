@@ -2,10 +2,9 @@
 // per step, and the MMX entries that hand their arguments to the portable
 // members.
 
-#include <mmintrin.h>
-
 #include <cstring>
 
+#include "pixel/core/mmx_asm.h"
 #include "pixel/core/tables.h"
 #include "pixel/rgb/rgb_convert.h"
 #include "pixel/rgb/rgb_rows.h"
@@ -14,26 +13,12 @@ namespace pelorin {
 
 namespace {
 
-[[gnu::always_inline]] inline __m64 LoadConst8(const void* p) {
-  __m64 v;
-  std::memcpy(&v, p, 8);
-  return v;
-}
-
-// A 32-bit word in the low half of an MMX register, moved over from a
-// general register (the compiler would otherwise route it through xmm).
-[[gnu::always_inline]] inline __m64 FromWord(uint64_t word) {
-  __m64 v;
-  std::memcpy(&v, &word, 8);
-  return v;
-}
-
 // One pixel in the low four bytes, B G R X. A 32-bit pixel is one 4-byte
 // load (X reaches no result: its coefficients are 0).
 struct Rgb32PixelMmx {
   static constexpr size_t kBytes = 4;
-  [[gnu::always_inline]] static __m64 Load(const uint8_t* p, bool /*lastOfRow*/) {
-    return FromWord(LoadWord32(p));
+  [[gnu::always_inline]] static mmx::Reg Load(const uint8_t* p, bool /*lastOfRow*/) {
+    return mmx::FromWord(LoadWord32(p));
   }
 };
 
@@ -42,24 +27,25 @@ struct Rgb32PixelMmx {
 // touched.
 struct Rgb24PixelMmx {
   static constexpr size_t kBytes = 3;
-  [[gnu::always_inline]] static __m64 Load(const uint8_t* p, bool lastOfRow) {
-    if (lastOfRow) return FromWord(p[0] | (p[1] << 8) | (p[2] << 16));
-    return _mm_and_si64(FromWord(LoadWord32(p)), LoadConst8(Rgb24PixelMaskMmx));
+  [[gnu::always_inline]] static mmx::Reg Load(const uint8_t* p, bool lastOfRow) {
+    if (lastOfRow) return mmx::FromWord(p[0] | (p[1] << 8) | (p[2] << 16));
+    return mmx::And(mmx::FromWord(LoadWord32(p)), mmx::Mem(Rgb24PixelMaskMmx));
   }
 };
 
 // The low dword of a vector of two dwords plus its high dword.
-[[gnu::always_inline]] inline int32_t SumOfDwords(__m64 v) {
-  return _mm_cvtsi64_si32(_mm_add_pi32(v, _mm_srli_si64(v, 32)));
+[[gnu::always_inline]] inline int32_t SumOfDwords(mmx::Reg v) {
+  return static_cast<int32_t>(mmx::ToWord(mmx::Add32(v, mmx::ShiftRight64(v, 32))));
 }
 
-[[gnu::always_inline]] inline uint8_t Luma(__m64 lanes, __m64 lumaVector) {
-  return static_cast<uint8_t>((SumOfDwords(_mm_madd_pi16(lanes, lumaVector)) >> 8) + 16);
+[[gnu::always_inline]] inline uint8_t Luma(mmx::Reg lanes) {
+  return static_cast<uint8_t>(
+      (SumOfDwords(mmx::MulAdd16(lanes, mmx::Mem(RgbToYuvVectorsMmx.y))) >> 8) + 16);
 }
 
 // Chroma of the lane sums of a 2x2 block.
-[[gnu::always_inline]] inline uint8_t BlockChroma(__m64 sums, __m64 vector) {
-  return static_cast<uint8_t>((SumOfDwords(_mm_madd_pi16(sums, vector)) >> 10) + 128);
+[[gnu::always_inline]] inline uint8_t BlockChroma(mmx::Reg sums, mmx::Mem vector) {
+  return static_cast<uint8_t>((SumOfDwords(mmx::MulAdd16(sums, vector)) >> 10) + 128);
 }
 
 // Every pair of a row pair: four lumas by a multiply-add with the luma
@@ -75,25 +61,22 @@ struct BlockGroupsMmx {
 
   static uint32_t Run(const Yuv420Rows& out, const uint8_t* upper, const uint8_t* lower,
                       size_t pairs) {
-    const __m64 zero = _mm_setzero_si64();
-    const __m64 lumaVector = LoadConst8(RgbToYuvVectorsMmx.y);
-    const __m64 uVector = LoadConst8(RgbToYuvVectorsMmx.u);
-    const __m64 vVector = LoadConst8(RgbToYuvVectorsMmx.v);
+    const mmx::Reg zero = mmx::Zero();
     for (size_t j = 0; j < pairs; ++j) {
       const bool last = j + 1 == pairs;
       const uint8_t* a = upper + 2 * j * Pixel::kBytes;
       const uint8_t* b = lower + 2 * j * Pixel::kBytes;
-      __m64 a0 = _mm_unpacklo_pi8(Pixel::Load(a, false), zero);
-      __m64 a1 = _mm_unpacklo_pi8(Pixel::Load(a + Pixel::kBytes, last), zero);
-      __m64 b0 = _mm_unpacklo_pi8(Pixel::Load(b, false), zero);
-      __m64 b1 = _mm_unpacklo_pi8(Pixel::Load(b + Pixel::kBytes, last), zero);
-      out.yUpper[2 * j] = Luma(a0, lumaVector);
-      out.yUpper[2 * j + 1] = Luma(a1, lumaVector);
-      out.yLower[2 * j] = Luma(b0, lumaVector);
-      out.yLower[2 * j + 1] = Luma(b1, lumaVector);
-      __m64 sums = _mm_add_pi16(_mm_add_pi16(a0, a1), _mm_add_pi16(b0, b1));
-      out.u[j] = BlockChroma(sums, uVector);
-      out.v[j] = BlockChroma(sums, vVector);
+      mmx::Reg a0 = mmx::UnpackLo8(Pixel::Load(a, false), zero);
+      mmx::Reg a1 = mmx::UnpackLo8(Pixel::Load(a + Pixel::kBytes, last), zero);
+      mmx::Reg b0 = mmx::UnpackLo8(Pixel::Load(b, false), zero);
+      mmx::Reg b1 = mmx::UnpackLo8(Pixel::Load(b + Pixel::kBytes, last), zero);
+      out.yUpper[2 * j] = Luma(a0);
+      out.yUpper[2 * j + 1] = Luma(a1);
+      out.yLower[2 * j] = Luma(b0);
+      out.yLower[2 * j + 1] = Luma(b1);
+      mmx::Reg sums = mmx::Add16(mmx::Add16(a0, a1), mmx::Add16(b0, b1));
+      out.u[j] = BlockChroma(sums, mmx::Mem(RgbToYuvVectorsMmx.u));
+      out.v[j] = BlockChroma(sums, mmx::Mem(RgbToYuvVectorsMmx.v));
     }
     return static_cast<uint32_t>(pairs);
   }
@@ -104,17 +87,17 @@ struct BlockGroupsMmx {
 void ConvertRgb32ToYuv420Mmx(uint8_t* dstY, uint8_t* dstU, uint8_t* dstV, int32_t dstStrideY,
                              int32_t dstStrideUV, const uint8_t* src, int32_t srcStride,
                              uint32_t width, int32_t height) {
+  const mmx::EmmsOnExit emms;
   RgbRowsToYuv420<Rgb32Pixels>(dstY, dstU, dstV, dstStrideY, dstStrideUV, src, srcStride, width,
                                height, BlockGroupsMmx<Rgb32PixelMmx>{});
-  _mm_empty();
 }
 
 void ConvertRgb24ToYuv420Mmx(uint8_t* dstY, uint8_t* dstU, uint8_t* dstV, int32_t dstStrideY,
                              int32_t dstStrideUV, const uint8_t* src, int32_t srcStride,
                              uint32_t width, int32_t height) {
+  const mmx::EmmsOnExit emms;
   RgbRowsToYuv420<Rgb24Pixels>(dstY, dstU, dstV, dstStrideY, dstStrideUV, src, srcStride, width,
                                height, BlockGroupsMmx<Rgb24PixelMmx>{});
-  _mm_empty();
 }
 
 void ConvertRgb32ToYuy2Mmx(uint8_t* dst, int32_t dstStride, const uint8_t* src, int32_t srcStride,

@@ -152,20 +152,65 @@ TEST(CopyPlaneDeinterlace, MmxIsNeverAboveAndAtMostTwoBelowTheRoundingBlend) {
   }
 }
 
-TEST(MmxState, EveryMmxAndSseCopyMemberEmptiesIt) {
+// Leaves the MMX state full, as any MMX instruction does until emms.
+void FillMmxState() { __asm__ volatile("pxor %%mm0, %%mm0" ::: "mm0"); }
+void EmptyMmxState() { __asm__ volatile("emms"); }
+
+TEST(MmxState, TheProbeSeesAFullState) {
+  FillMmxState();
+  const bool works = test::X87ArithmeticWorks();
+  EmptyMmxState();
+  EXPECT_FALSE(works);
+  EXPECT_TRUE(test::X87ArithmeticWorks());
+}
+
+// Each call runs the member's MMX code: whole 64-byte blocks, whole 8-byte
+// groups of inner rows.
+struct MmxStateCase {
+  const char* name;
+  void (*call)(uint8_t* dst, const uint8_t* src);
+};
+const MmxStateCase kMmxStateCases[] = {
+    {"CopyMemoryMmx", [](uint8_t* d, const uint8_t* s) { CopyMemoryMmx(d, s, 200); }},
+    {"CopyMemorySse", [](uint8_t* d, const uint8_t* s) { CopyMemorySse(d, s, 200); }},
+    {"CopyPlaneMmx", [](uint8_t* d, const uint8_t* s) { CopyPlaneMmx(d, 100, s, 100, 100, 3); }},
+    {"CopyPlaneMmx upward",
+     [](uint8_t* d, const uint8_t* s) { CopyPlaneMmx(d, 100, s, 100, 100, -3); }},
+    {"CopyPlaneDeinterlaceMmx",
+     [](uint8_t* d, const uint8_t* s) { CopyPlaneDeinterlaceMmx(d, 100, s, 100, 100, 3); }},
+    {"CopyPlaneDeinterlaceSse",
+     [](uint8_t* d, const uint8_t* s) { CopyPlaneDeinterlaceSse(d, 100, s, 100, 100, 3); }},
+};
+
+TEST(MmxState, EveryMmxAndSseCopyMemberEmptiesItAfterItsMmxCode) {
   uint8_t src[300] = {}, dst[300];
-  CopyMemoryMmx(dst, src, 200);
-  EXPECT_TRUE(test::X87ArithmeticWorks()) << "CopyMemoryMmx";
-  CopyMemorySse(dst, src, 200);
-  EXPECT_TRUE(test::X87ArithmeticWorks()) << "CopyMemorySse";
-  CopyPlaneMmx(dst, 100, src, 100, 100, 3);
-  EXPECT_TRUE(test::X87ArithmeticWorks()) << "CopyPlaneMmx";
-  CopyPlaneMmx(dst, 100, src, 100, 100, 0);
-  EXPECT_TRUE(test::X87ArithmeticWorks()) << "CopyPlaneMmx height 0";
-  CopyPlaneDeinterlaceMmx(dst, 100, src, 100, 100, 3);
-  EXPECT_TRUE(test::X87ArithmeticWorks()) << "CopyPlaneDeinterlaceMmx";
-  CopyPlaneDeinterlaceSse(dst, 100, src, 100, 100, 3);
-  EXPECT_TRUE(test::X87ArithmeticWorks()) << "CopyPlaneDeinterlaceSse";
+  for (const auto& c : kMmxStateCases) {
+    c.call(dst, src);
+    EXPECT_TRUE(test::X87ArithmeticWorks()) << c.name;
+  }
+}
+
+// A member empties the state on every return, also when it copies nothing:
+// entered with a full state, it must leave it empty.
+const MmxStateCase kNothingToCopyCases[] = {
+    {"CopyMemoryMmx", [](uint8_t* d, const uint8_t* s) { CopyMemoryMmx(d, s, 0); }},
+    {"CopyMemorySse", [](uint8_t* d, const uint8_t* s) { CopyMemorySse(d, s, 0); }},
+    {"CopyPlaneMmx", [](uint8_t* d, const uint8_t* s) { CopyPlaneMmx(d, 100, s, 100, 100, 0); }},
+    {"CopyPlaneDeinterlaceMmx",
+     [](uint8_t* d, const uint8_t* s) { CopyPlaneDeinterlaceMmx(d, 100, s, 100, 100, 0); }},
+    {"CopyPlaneDeinterlaceSse",
+     [](uint8_t* d, const uint8_t* s) { CopyPlaneDeinterlaceSse(d, 100, s, 100, 100, 0); }},
+};
+
+TEST(MmxState, EveryMmxAndSseCopyMemberEmptiesItWhenNothingIsCopied) {
+  uint8_t src[8] = {}, dst[8];
+  for (const auto& c : kNothingToCopyCases) {
+    FillMmxState();
+    c.call(dst, src);
+    const bool works = test::X87ArithmeticWorks();
+    EmptyMmxState();
+    EXPECT_TRUE(works) << c.name;
+  }
 }
 
 }  // namespace
