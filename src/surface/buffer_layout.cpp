@@ -7,6 +7,8 @@
 
 #include "surface/copy_fast.h"
 
+namespace pelorin {
+
 int32_t SurfaceBytesPerPixel(int32_t format) {
   switch (format) {
     case SurfaceFormatRgb24: return 3;
@@ -82,16 +84,16 @@ void CopySurfaceRows(uint8_t* dst, int32_t dstStride, const uint8_t* src, int32_
                      int32_t format, int32_t height, bool reverse, bool exchangeChroma) {
   if (dst == nullptr || src == nullptr || height < 1) return;
   const auto rowBytes = static_cast<uint32_t>(std::max(std::min(srcPitch, dstStride), 0));
-  pelorin::CopyRowsFast(dst, dstStride, src, srcPitch, rowBytes, height, reverse);
+  CopyRowsFast(dst, dstStride, src, srcPitch, rowBytes, height, reverse);
   // A planar image of one row has no chroma rows to copy.
   if (format != SurfaceFormatYv12 || height < 2) return;
   const PlanarPlanes<const uint8_t> from = PlanarPlanesOf(src, srcPitch, height);
   const PlanarPlanes<uint8_t> to = PlanarMemoryPlanesOf(dst, dstStride, height);
   const uint8_t* first = exchangeChroma ? from.secondChroma : from.firstChroma;
   const uint8_t* second = exchangeChroma ? from.firstChroma : from.secondChroma;
-  pelorin::CopyRowsFast(to.firstChroma, to.chromaPitch, first, from.chromaPitch, rowBytes / 2,
+  CopyRowsFast(to.firstChroma, to.chromaPitch, first, from.chromaPitch, rowBytes / 2,
                         from.chromaRows, reverse);
-  pelorin::CopyRowsFast(to.secondChroma, to.chromaPitch, second, from.chromaPitch, rowBytes / 2,
+  CopyRowsFast(to.secondChroma, to.chromaPitch, second, from.chromaPitch, rowBytes / 2,
                         from.chromaRows, reverse);
 }
 
@@ -151,3 +153,5 @@ uint8_t* NewSurfaceBuffer(int32_t format, int32_t width, int32_t height, int64_t
   *size = bytes;
   return buffer;
 }
+
+}  // namespace pelorin

@@ -7,6 +7,8 @@
 
 #include "pelorin/pelorin.h"
 
+namespace pelorin {
+
 // Formats 1 to 5, the ones a surface holds.
 inline bool IsSurfaceFormat(int32_t format) {
   return format >= SurfaceFormatRgb24 && format <= SurfaceFormatYuy2;
@@ -171,3 +173,5 @@ class CallerMemoryWrite {
   int32_t scratchPitch_ = 0;
   bool failed_ = false;
 };
+
+}  // namespace pelorin

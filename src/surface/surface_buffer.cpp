@@ -6,6 +6,8 @@
 #include "surface/buffer_layout.h"
 #include "surface/copy_fast.h"
 
+namespace pelorin {
+
 CPelorinBuffer::CPelorinBuffer(const PelorinDesc* desc) : CPelorin(desc) {}
 
 CPelorinBuffer::~CPelorinBuffer() { FreeBuffer(); }
@@ -134,7 +136,7 @@ int32_t CPelorinBuffer::CopyPixelsAndAspect(CPelorinBuffer** out) {
     FillBlack(copy->Buffer(), d.format, d.width, d.height, d.pitch, size);
   }
   copy->SetAspectRatio(aspectX_, aspectY_);
-  pelorin::CopyMemoryFast(copy->Buffer(), buffer_,
+  CopyMemoryFast(copy->Buffer(), buffer_,
                           static_cast<uint32_t>(std::min(size, bufferSize_)));
   *out = copy;
   return kPelorinOk;
@@ -157,3 +159,5 @@ int32_t CPelorinBuffer::DoResizeYuy2IntoTarget(const PendingOp& op) {
   scratch->Release();
   return status;
 }
+
+}  // namespace pelorin

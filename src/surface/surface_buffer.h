@@ -8,6 +8,8 @@
 #include "surface/buffer_layout.h"
 #include "surface/surface.h"
 
+namespace pelorin {
+
 class CPelorinBuffer : public CPelorin {
  public:
   explicit CPelorinBuffer(const PelorinDesc* desc);
@@ -116,3 +118,5 @@ class CPelorinBuffer : public CPelorin {
 int32_t CreateBlankBuffer(const PelorinDesc* desc, int32_t* bufferSize, CPelorinBuffer** out,
                           Fresh start = Fresh::Black);
 int32_t CreateBlankSurface(const PelorinDesc* desc, int32_t* bufferSize, IPelorin** out);
+
+}  // namespace pelorin

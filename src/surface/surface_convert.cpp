@@ -8,6 +8,8 @@
 #include "surface/surface_buffer.h"
 #include "surface/surface_convert.h"
 
+namespace pelorin {
+
 namespace {
 
 enum class Step {
@@ -47,41 +49,41 @@ int32_t ResultTopDown(int32_t format) {
 // the rows over; every wrapper's own flag is derived from it here.
 void RunStep(Step step, const uint8_t* src, int32_t srcPitch, int32_t srcBitCount, uint8_t* dst,
              int32_t dstPitch, int32_t toFormat, int32_t width, int32_t height, bool reverse) {
-  const uint32_t features = pelorin::g_cpuFeatures;
+  const uint32_t features = g_cpuFeatures;
   const int32_t keep = reverse ? 0 : 1;
   const int32_t turn = reverse ? 1 : 0;
   const int32_t toBits = SurfaceBitCount(toFormat);
   switch (step) {
     case Step::Rgb24ToRgb32:
-      pelorin::SurfaceConvertRgb24ToRgb32(src, srcPitch, dst, dstPitch, width, height, features,
+      SurfaceConvertRgb24ToRgb32(src, srcPitch, dst, dstPitch, width, height, features,
                                           keep);
       break;
     case Step::Rgb32ToRgb24:
-      pelorin::SurfaceConvertRgb32ToRgb24(src, srcPitch, dst, dstPitch, width, height, features,
+      SurfaceConvertRgb32ToRgb24(src, srcPitch, dst, dstPitch, width, height, features,
                                           keep);
       break;
     case Step::RgbToYv12:
-      pelorin::SurfaceConvertRgbToYv12(src, srcPitch, dst, dstPitch, width, height, srcBitCount,
+      SurfaceConvertRgbToYv12(src, srcPitch, dst, dstPitch, width, height, srcBitCount,
                                        features, keep);
       break;
     case Step::RgbToYuy2:
-      pelorin::SurfaceConvertRgbToYuy2(src, srcPitch, dst, dstPitch, width, height, srcBitCount,
+      SurfaceConvertRgbToYuy2(src, srcPitch, dst, dstPitch, width, height, srcBitCount,
                                        features, keep);
       break;
     case Step::Yv12ToRgb:
-      pelorin::SurfaceConvertYv12ToRgb(src, srcPitch, dst, dstPitch, width, height, toBits,
+      SurfaceConvertYv12ToRgb(src, srcPitch, dst, dstPitch, width, height, toBits,
                                        features, turn);
       break;
     case Step::Yuy2ToRgb:
-      pelorin::SurfaceConvertYuy2ToRgb(src, srcPitch, dst, dstPitch, width, height, toBits,
+      SurfaceConvertYuy2ToRgb(src, srcPitch, dst, dstPitch, width, height, toBits,
                                        features, turn);
       break;
     case Step::Yv12ToYuy2:
-      pelorin::SurfaceConvertYv12ToYuy2(src, srcPitch, dst, dstPitch, width, height, features,
+      SurfaceConvertYv12ToYuy2(src, srcPitch, dst, dstPitch, width, height, features,
                                         turn);
       break;
     case Step::Yuy2ToYv12:
-      pelorin::SurfaceConvertYuy2ToYv12(src, srcPitch, dst, dstPitch, width, height, features,
+      SurfaceConvertYuy2ToYv12(src, srcPitch, dst, dstPitch, width, height, features,
                                         turn);
       break;
     default:
@@ -112,8 +114,8 @@ int32_t CPelorinBuffer::DoConvert(int32_t format) {
     }
     const PlanarPlanes<uint8_t> planes = PlanarPlanesOf(buffer_, p, h);
     const int32_t count = (planes.chromaPitch * h) / 2;
-    if (pelorin::g_cpuFeatures & pelorin::CpuFeatureSse2) {
-      if (pelorin::SwapBytesSse2(planes.firstChroma, planes.secondChroma, count) == 0) {
+    if (g_cpuFeatures & CpuFeatureSse2) {
+      if (SwapBytesSse2(planes.firstChroma, planes.secondChroma, count) == 0) {
         return kPelorinChromaSwapFailed;
       }
     } else {
@@ -216,3 +218,5 @@ void CPelorinBuffer::MaskFromAlpha(const uint8_t* image, int32_t w, int32_t h, i
   }
   *out = mask;
 }
+
+}  // namespace pelorin

@@ -8,6 +8,8 @@
 #include "surface/surface_fill.h"
 #include "surface/surface_stretch.h"
 
+namespace pelorin {
+
 namespace {
 
 bool IsBottomUpRgb(const PelorinDesc& d) { return IsRgbFormat(d.format) && d.topDown == 0; }
@@ -39,13 +41,13 @@ bool StretchWhole(const PelorinDesc& from, const uint8_t* src, uint8_t* dst, int
   const auto m = static_cast<uint32_t>(mode);
   switch (from.format) {
     case SurfaceFormatYv12:
-      return pelorin::StretchRectYv12(src, from.width, from.height, from.pitch, nullptr, dst, dstW,
+      return StretchRectYv12(src, from.width, from.height, from.pitch, nullptr, dst, dstW,
                                       dstH, dstPitch, rect, borders, m, 0) != 0;
     case SurfaceFormatYuy2:
-      return pelorin::StretchRectYuy2(src, from.width, from.height, from.pitch, nullptr, dst, dstW,
+      return StretchRectYuy2(src, from.width, from.height, from.pitch, nullptr, dst, dstW,
                                       dstH, dstPitch, rect, borders, m, 0) != 0;
     default:
-      return pelorin::StretchRectRgb(
+      return StretchRectRgb(
                  dst, static_cast<uint32_t>(dstW), static_cast<uint32_t>(dstH), rect, dstPitch,
                  from.bitCount, static_cast<uint32_t>(dstTopDown), src,
                  static_cast<uint32_t>(from.width), static_cast<uint32_t>(from.height), nullptr,
@@ -284,10 +286,10 @@ int32_t CPelorinBuffer::BlitFromSource(const RECT* dstRect, IPelorin* src, const
   int32_t wrote = 0;
   if (planarHere) {
     wrote =
-        pelorin::StretchRectYv12(source, sd.width, sd.height, sd.pitch, from, buffer_, desc_.width,
+        StretchRectYv12(source, sd.width, sd.height, sd.pitch, from, buffer_, desc_.width,
                                  desc_.height, desc_.pitch, to, 0, static_cast<uint32_t>(mode), 0);
   } else {
-    wrote = pelorin::StretchRectRgb(
+    wrote = StretchRectRgb(
         buffer_, static_cast<uint32_t>(desc_.width), static_cast<uint32_t>(desc_.height), to,
         desc_.pitch, desc_.bitCount, static_cast<uint32_t>(desc_.topDown), source,
         static_cast<uint32_t>(sd.width), static_cast<uint32_t>(sd.height), from, sd.pitch,
@@ -335,10 +337,10 @@ int32_t CPelorinBuffer::DoStretchToMemory(const RECT* srcRect, const RECT* dstRe
   const auto m = static_cast<uint32_t>(mode);
   int32_t wrote = 0;
   if (format == SurfaceFormatYv12) {
-    wrote = pelorin::StretchRectYv12(buffer_, desc_.width, desc_.height, desc_.pitch, srcRect, dst,
+    wrote = StretchRectYv12(buffer_, desc_.width, desc_.height, desc_.pitch, srcRect, dst,
                                      width, height, stride, dstRect, 0, m, 0);
   } else {
-    wrote = pelorin::StretchRectRgb(
+    wrote = StretchRectRgb(
         dst, static_cast<uint32_t>(width), static_cast<uint32_t>(height), dstRect, stride,
         desc_.bitCount, static_cast<uint32_t>(desc_.topDown), buffer_,
         static_cast<uint32_t>(desc_.width), static_cast<uint32_t>(desc_.height), srcRect,
@@ -352,3 +354,5 @@ int32_t CPelorinBuffer::DoTransform(void* p, uint32_t, double a, double, double 
   if (p == nullptr || a < 0 || c < 0) return kPelorinInvalidArgument;
   return kPelorinNotSupported;
 }
+
+}  // namespace pelorin

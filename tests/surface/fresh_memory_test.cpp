@@ -12,9 +12,11 @@
 #include "surface_fixtures.h"
 #include "support/failing_alloc.h"
 
+namespace pelorin {
+
 namespace {
 
-using pelorin::test::PoisonFreshMemory;
+using test::PoisonFreshMemory;
 using surface_test::Desc;
 using surface_test::MakeSurface;
 
@@ -217,3 +219,5 @@ TEST(FreshMemory, NoPoisonReachesAnyOutputOfTheRoad) {
 }
 
 }  // namespace
+
+}  // namespace pelorin

@@ -14,10 +14,12 @@
 #include "component/base/plx_unknown.h"
 #include "support/failing_alloc.h"
 
+namespace pelorin {
+
 namespace {
 
-using pelorin::test::AllocationsSeen;
-using pelorin::test::FailNthAllocation;
+using test::AllocationsSeen;
+using test::FailNthAllocation;
 using surface_test::Desc;
 using surface_test::MakeSurface;
 
@@ -291,3 +293,5 @@ TEST(EveryAllocationFailure, LeavesEverythingAsItWas) {
 }
 
 }  // namespace
+
+}  // namespace pelorin
