@@ -13,7 +13,8 @@ namespace {
 constexpr uint32_t kSse2Word =
     pelorin::CpuFeatureMmx | pelorin::CpuFeatureSse | pelorin::CpuFeatureSse2;
 
-IPelorin* Frame(int32_t format, int32_t bitCount, int32_t pitch) {
+// A 1920 x 1080 frame: RGB bottom-up, planar and YUY2 top-down.
+PelorinDesc FrameDesc(int32_t format, int32_t bitCount, int32_t pitch) {
   PelorinDesc d;
   std::memset(&d, 0, sizeof d);
   d.width = 1920;
@@ -22,6 +23,11 @@ IPelorin* Frame(int32_t format, int32_t bitCount, int32_t pitch) {
   d.bitCount = bitCount;
   d.pitch = pitch;
   d.topDown = format >= SurfaceFormatYv12 ? 1 : 0;
+  return d;
+}
+
+IPelorin* Frame(int32_t format, int32_t bitCount, int32_t pitch) {
+  const PelorinDesc d = FrameDesc(format, bitCount, pitch);
   CSurfaceBuilder builder;
   IPelorin* surface = nullptr;
   return builder.CreateSurface(&d, nullptr, &surface) == kPelorinOk ? surface : nullptr;
@@ -98,13 +104,7 @@ class HostFrame : public IPelorinDataObject {
 
 void BM_RoadIntoMemory(benchmark::State& state) {
   const int32_t keepAspect = static_cast<int32_t>(state.range(0));
-  PelorinDesc d;
-  std::memset(&d, 0, sizeof d);
-  d.width = 1920;
-  d.height = 1080;
-  d.format = SurfaceFormatRgb32;
-  d.bitCount = 32;
-  d.pitch = 1920 * 4;
+  const PelorinDesc d = FrameDesc(SurfaceFormatRgb32, 32, 1920 * 4);
   std::vector<uint8_t> pixels(static_cast<size_t>(d.pitch) * d.height);
   for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint8_t>(i * 7 + (i >> 12));
   HostFrame frame(pixels.data());

@@ -80,7 +80,9 @@ int32_t CreateBlankBuffer(const PelorinDesc* desc, int32_t* bufferSize, CPelorin
     delete surface;
     return kPelorinOutOfMemory;
   }
-  if (start == Fresh::Black) FillBlack(surface->Buffer(), d.format, d.width, d.height, d.pitch, size);
+  if (start == Fresh::Black) {
+    FillBlack(surface->Buffer(), d.format, d.width, d.height, d.pitch, size);
+  }
   surface->SetBufferFlags(kBufferOwned);
   surface->AddRef();
   *out = surface;

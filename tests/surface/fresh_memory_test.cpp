@@ -52,8 +52,8 @@ Outputs RunPoisoned(const Case& c, int32_t poison) {
   Outputs out;
   CPelorinBuffer* s = Patterned(c.desc, 1);
   if (c.attachMask) {
-    CPelorinBuffer* m =
-        Patterned(Desc(SurfaceFormatGray8, c.desc.width, c.desc.height, (c.desc.width + 3) & ~3), 2);
+    const int32_t w = c.desc.width;
+    CPelorinBuffer* m = Patterned(Desc(SurfaceFormatGray8, w, c.desc.height, (w + 3) & ~3), 2);
     EXPECT_EQ(kPelorinOk, s->SetAlphaMask(m));
     m->Release();
   }
@@ -160,7 +160,8 @@ void AddResizes(std::vector<Case>& cases) {
       }
     }
   }
-  for (int32_t mode : {ResizePresetNearest, ResizePresetSharpen, ResizePresetArea, ResizeAreaExact}) {
+  for (int32_t mode :
+       {ResizePresetNearest, ResizePresetSharpen, ResizePresetArea, ResizeAreaExact}) {
     cases.push_back({"planar resize mode " + std::to_string(mode),
                      Desc(SurfaceFormatYv12, 16, 12), true, 0,
                      [=](CPelorinBuffer* s, std::vector<uint8_t>&) {
