@@ -358,48 +358,50 @@ TEST(AccelPlanarMembers, TruncatingPackedGroupsOfAFlatFrame) {
   }
 }
 
+// Pixels x0..x1 of destination row `row`: B, G, R and the fourth byte.
+struct PixelRun {
+  uint32_t row, x0, x1;
+  uint8_t expected[4];
+};
+
 struct PixelCase {
   const char* member;
   uint32_t width;
   std::vector<uint8_t> luma, u, v;
-  uint32_t row, firstPixel, lastPixel;
-  uint8_t expected[4];  // B, G, R, fourth byte
+  std::vector<PixelRun> runs;
 };
 
 TEST(AccelPlanarMembers, WorkedPixelsOfGroupsAndLeftoverPairs) {
   InitPixelFunctions();
+  const std::vector<uint8_t> grey4(4, 128), grey6(6, 128);
   const PixelCase cases[] = {
       // The six-bit arithmetic in groups, the tables in the pairs left over.
-      {"ConvertYuv420ToRgb32Mmx", 10, {235, 235}, {128}, {128}, 0, 0, 7, {253, 253, 253, 0}},
-      {"ConvertYuv420ToRgb32Mmx", 10, {235, 235}, {128}, {128}, 1, 8, 9, {254, 254, 254, 0}},
-      // Edge chroma: the groups average two rows (truncating), the pairs
-      // left over take chroma row 0.
-      {"ConvertYuv420ToRgb32DeinterlaceMmx", 10, {128, 128, 128, 128}, {100, 200}, {100, 200},
-       2, 0, 7, {173, 103, 164, 0}},
-      {"ConvertYuv420ToRgb32DeinterlaceMmx", 10, {128, 128, 128, 128}, {100, 200}, {100, 200},
-       3, 8, 9, {73, 164, 85, 0}},
+      {"ConvertYuv420ToRgb32Mmx", 10, {235, 235}, {128}, {128},
+       {{0, 0, 7, {253, 253, 253, 0}}, {1, 8, 9, {254, 254, 254, 0}}}},
+      // Edge chroma: the groups average two rows (truncating: 150), the
+      // pairs left over take chroma row 0 (100).
+      {"ConvertYuv420ToRgb32DeinterlaceMmx", 10, grey4, {100, 200}, {100, 200},
+       {{0, 0, 7, {173, 103, 164, 0}}, {2, 0, 7, {173, 103, 164, 0}},
+        {3, 8, 9, {73, 164, 85, 0}}, {0, 8, 9, {73, 164, 85, 0}}}},
       // Rounding averages of SSE: U 105 in the first pair's groups, U 100
       // in its leftover pair; U 110 inside; U 115 and 110 in the last pair.
-      {"ConvertYuv420ToRgb32DeinterlaceSse", 18, {128, 128, 128, 128, 128, 128},
-       {100, 110, 120}, {128, 128, 128}, 1, 0, 15, {83, 138, 129, 0}},
-      {"ConvertYuv420ToRgb32DeinterlaceSse", 18, {128, 128, 128, 128, 128, 128},
-       {100, 110, 120}, {128, 128, 128}, 0, 16, 17, {73, 141, 130, 0}},
-      {"ConvertYuv420ToRgb32DeinterlaceSse", 18, {128, 128, 128, 128, 128, 128},
-       {100, 110, 120}, {128, 128, 128}, 2, 0, 15, {93, 136, 129, 0}},
-      {"ConvertYuv420ToRgb32DeinterlaceSse", 18, {128, 128, 128, 128, 128, 128},
-       {100, 110, 120}, {128, 128, 128}, 3, 16, 17, {94, 137, 130, 0}},
-      {"ConvertYuv420ToRgb32DeinterlaceSse", 18, {128, 128, 128, 128, 128, 128},
-       {100, 110, 120}, {128, 128, 128}, 5, 0, 15, {103, 134, 129, 0}},
-      {"ConvertYuv420ToRgb32DeinterlaceSse", 18, {128, 128, 128, 128, 128, 128},
-       {100, 110, 120}, {128, 128, 128}, 4, 16, 17, {94, 137, 130, 0}},
+      {"ConvertYuv420ToRgb32DeinterlaceSse", 18, grey6, {100, 110, 120}, {128, 128, 128},
+       {{1, 0, 15, {83, 138, 129, 0}},
+        {0, 16, 17, {73, 141, 130, 0}},
+        {2, 0, 15, {93, 136, 129, 0}},
+        {3, 16, 17, {94, 137, 130, 0}},
+        {5, 0, 15, {103, 134, 129, 0}},
+        {4, 16, 17, {94, 137, 130, 0}}}},
   };
   for (const PixelCase& c : cases) {
     const Frame f(c.width, c.luma, c.u, c.v);
     const std::vector<uint8_t> out = f.Convert(c.member, 4 * c.width);
-    for (uint32_t x = c.firstPixel; x <= c.lastPixel; ++x) {
-      for (int ch = 0; ch < 4; ++ch) {
-        EXPECT_EQ(out[c.row * 4 * c.width + 4 * x + ch], c.expected[ch])
-            << c.member << " row " << c.row << " pixel " << x << " byte " << ch;
+    for (const PixelRun& run : c.runs) {
+      for (uint32_t x = run.x0; x <= run.x1; ++x) {
+        for (int ch = 0; ch < 4; ++ch) {
+          EXPECT_EQ(out[run.row * 4 * c.width + 4 * x + ch], run.expected[ch])
+              << c.member << " row " << run.row << " pixel " << x << " byte " << ch;
+        }
       }
     }
   }
@@ -468,6 +470,35 @@ TEST(AccelPlanarMembers, Rgb24GroupsWriteExactlyTheirPixels) {
       for (size_t i = 0; i < out.size(); ++i) {
         ASSERT_EQ(out.data()[i], 254) << name << " width " << width << " byte " << i;
       }
+    }
+  }
+}
+
+// The converters to Nv12 put the chroma plane after the luma rows rounded
+// up to 16, the converters from Nv12 right after them: a frame written by
+// the one reads back through the other only at a height that is a multiple
+// of 16.
+TEST(AccelPlanarMembers, Nv12FramesReadBackOnlyAtHeightsOfSixteenRows) {
+  InitPixelFunctions();
+  const uint32_t w = 16;
+  for (uint32_t h : {64u, 72u}) {
+    Frame random(w, std::vector<uint8_t>(h), std::vector<uint8_t>(h / 2),
+                 std::vector<uint8_t>(h / 2));
+    Random bytes(h);
+    bytes.Fill(random.y.data(), random.y.size());
+    bytes.Fill(random.u.data(), random.u.size());
+    bytes.Fill(random.v.data(), random.v.size());
+    std::vector<uint8_t> nv12((h + 15) / 16 * 16 * w + h / 2 * w, 0);
+    ConvertYuv420ToNv12Mmx(nv12.data(), int32_t(w), random.y.data(), random.u.data(),
+                           random.v.data(), int32_t(w), int32_t(w / 2), w, int32_t(h));
+    std::vector<uint8_t> readBack(3 * w * h), direct(3 * w * h);
+    ConvertNv12ToRgb24C(readBack.data(), int32_t(3 * w), nv12.data(), int32_t(w), w, int32_t(h));
+    ConvertYuv420ToRgb24C(direct.data(), int32_t(3 * w), random.y.data(), random.u.data(),
+                          random.v.data(), int32_t(w), int32_t(w / 2), w, int32_t(h));
+    if (h % 16 == 0) {
+      EXPECT_EQ(readBack, direct) << "height " << h;
+    } else {
+      EXPECT_NE(readBack, direct) << "height " << h;
     }
   }
 }
