@@ -32,17 +32,19 @@ struct Members {
   }
 };
 
+// Without SSE2 a 24-bit result is deinterlaced by the portable member, on
+// MMX processors too.
 constexpr Members<PlanarSourceMember> kYv12ToRgb24 = {
     ConvertYuv420ToRgb24Sse2, ConvertYuv420ToRgb24DeinterlaceC, ConvertYuv420ToRgb24DeinterlaceC};
 constexpr Members<PlanarSourceMember> kYv12ToRgb32 = {ConvertYuv420ToRgb32DeinterlaceSse2,
-                                                      ConvertYuv420ToRgb32DeinterlaceC,
+                                                      ConvertYuv420ToRgb32DeinterlaceMmx,
                                                       ConvertYuv420ToRgb32DeinterlaceC};
 constexpr Members<PlanarDestMember> kRgb24ToYv12 = {
     ConvertRgb24ToYuv420Sse2, ConvertRgb24ToYuv420Mmx, ConvertRgb24ToYuv420C};
 constexpr Members<PlanarDestMember> kRgb32ToYv12 = {
     ConvertRgb32ToYuv420Sse2, ConvertRgb32ToYuv420Mmx, ConvertRgb32ToYuv420C};
 constexpr Members<PlanarSourceMember> kYv12ToYuy2 = {ConvertYuv420ToYuy2DeinterlaceSse2,
-                                                     ConvertYuv420ToYuy2DeinterlaceC,
+                                                     ConvertYuv420ToYuy2DeinterlaceMmx,
                                                      ConvertYuv420ToYuy2DeinterlaceC};
 constexpr Members<PlanarDestMember> kYuy2ToYv12 = {ConvertYuy2ToYuv420DeinterlaceSse2,
                                                    ConvertYuy2ToYuv420DeinterlaceC,

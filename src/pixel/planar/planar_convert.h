@@ -82,6 +82,65 @@ void ConvertYuv420ToRgb32LumaDeinterlaceC(PELORIN_YUV420_PARAMS);
 void ConvertYuv420ToNv12DeinterlaceC(PELORIN_YUV420_PARAMS);
 void ConvertYuv420ToRgb32LumaKeyDeinterlaceC(PELORIN_YUV420_PARAMS, uint32_t threshold);
 
+// MMX progressive members. The packed writers (groups of 16 pixels), the
+// plane members and Nv12 give the portable result exactly; the RGB writers
+// convert groups of 8 pixels of both rows of a row pair by the six-bit
+// arithmetic (up to 2 per channel from the portable result) and the pairs
+// left over by the table arithmetic. Rgb24 writes exactly 3 bytes a pixel.
+// Each empties the MMX state before it returns.
+void ConvertYuv420ToYv12Mmx(PELORIN_YUV420_PARAMS);
+void ConvertYuv420ToI420Mmx(PELORIN_YUV420_PARAMS);
+void ConvertYuv420ToYuy2Mmx(PELORIN_YUV420_PARAMS);
+void ConvertYuv420ToYvyuMmx(PELORIN_YUV420_PARAMS);
+void ConvertYuv420ToUyvyMmx(PELORIN_YUV420_PARAMS);
+void ConvertYuv420ToVyuyMmx(PELORIN_YUV420_PARAMS);
+void ConvertYuv420ToRgb32Mmx(PELORIN_YUV420_PARAMS);
+void ConvertYuv420ToRgb24Mmx(PELORIN_YUV420_PARAMS);
+void ConvertYuv420ToRgb565Mmx(PELORIN_YUV420_PARAMS);
+void ConvertYuv420ToRgb555Mmx(PELORIN_YUV420_PARAMS);
+void ConvertYuv420ToRgb32LumaMmx(PELORIN_YUV420_PARAMS);
+void ConvertYuv420ToNv12Mmx(PELORIN_YUV420_PARAMS);
+void ConvertYuv420ToRgb32LumaKeyMmx(PELORIN_YUV420_PARAMS, uint32_t threshold);
+
+// MMX deinterlacing members: the filters of the portable members, but with
+// truncating averages inside groups (every byte halved before it is added,
+// so a filtered byte is 0 to 2 below the portable one); the pairs left over
+// are the portable member's. The RGB writers' groups use the six-bit
+// arithmetic and, in the first and last row pairs, the average of the two
+// edge chroma rows. The plane members blend with CopyPlaneDeinterlaceMmx;
+// the Nv12 plane is the portable one. Below 4 rows nothing is blended: the
+// progressive MMX result. Each empties the MMX state before it returns.
+void ConvertYuv420ToYv12DeinterlaceMmx(PELORIN_YUV420_PARAMS);
+void ConvertYuv420ToI420DeinterlaceMmx(PELORIN_YUV420_PARAMS);
+void ConvertYuv420ToYuy2DeinterlaceMmx(PELORIN_YUV420_PARAMS);
+void ConvertYuv420ToYvyuDeinterlaceMmx(PELORIN_YUV420_PARAMS);
+void ConvertYuv420ToUyvyDeinterlaceMmx(PELORIN_YUV420_PARAMS);
+void ConvertYuv420ToVyuyDeinterlaceMmx(PELORIN_YUV420_PARAMS);
+void ConvertYuv420ToRgb32DeinterlaceMmx(PELORIN_YUV420_PARAMS);
+void ConvertYuv420ToRgb24DeinterlaceMmx(PELORIN_YUV420_PARAMS);
+void ConvertYuv420ToRgb565DeinterlaceMmx(PELORIN_YUV420_PARAMS);
+void ConvertYuv420ToRgb555DeinterlaceMmx(PELORIN_YUV420_PARAMS);
+void ConvertYuv420ToRgb32LumaDeinterlaceMmx(PELORIN_YUV420_PARAMS);
+void ConvertYuv420ToNv12DeinterlaceMmx(PELORIN_YUV420_PARAMS);
+
+// SSE deinterlacing members: as the MMX ones in MMX registers, with the
+// byte average of SSE, which rounds exactly as the portable filters do, and
+// prefetches of the next group. Packed and plane members give the portable
+// result; the RGB writers' groups differ from it only by the six-bit
+// arithmetic and the averaged edge chroma. Nv12 is the MMX member.
+void ConvertYuv420ToYv12DeinterlaceSse(PELORIN_YUV420_PARAMS);
+void ConvertYuv420ToI420DeinterlaceSse(PELORIN_YUV420_PARAMS);
+void ConvertYuv420ToYuy2DeinterlaceSse(PELORIN_YUV420_PARAMS);
+void ConvertYuv420ToYvyuDeinterlaceSse(PELORIN_YUV420_PARAMS);
+void ConvertYuv420ToUyvyDeinterlaceSse(PELORIN_YUV420_PARAMS);
+void ConvertYuv420ToVyuyDeinterlaceSse(PELORIN_YUV420_PARAMS);
+void ConvertYuv420ToRgb32DeinterlaceSse(PELORIN_YUV420_PARAMS);
+void ConvertYuv420ToRgb24DeinterlaceSse(PELORIN_YUV420_PARAMS);
+void ConvertYuv420ToRgb565DeinterlaceSse(PELORIN_YUV420_PARAMS);
+void ConvertYuv420ToRgb555DeinterlaceSse(PELORIN_YUV420_PARAMS);
+void ConvertYuv420ToRgb32LumaDeinterlaceSse(PELORIN_YUV420_PARAMS);
+void ConvertYuv420ToNv12DeinterlaceSse(PELORIN_YUV420_PARAMS);
+
 // SSE2 progressive members. The RGB writers convert groups of 16 pixels of
 // both rows of a row pair by the six-bit arithmetic (up to 2 per channel
 // from the portable result) and the pairs left over by the table

@@ -75,14 +75,6 @@ inline void PrefetchTap(const BlendedRows& t, size_t x) {
 // Packed 4:2:2 groups: 16 pixel pairs (32 pixels) of both rows, byte
 // interleaving only, so the result is the portable one.
 
-template <class Writer>
-struct PackedOrder;
-template <int kY0, int kU, int kY1, int kV>
-struct PackedOrder<PackedWriter<kY0, kU, kY1, kV>> {
-  static constexpr bool kLumaFirst = kY0 == 0;
-  static constexpr bool kUFirst = kU < kV;
-};
-
 // 32 luma bytes and the 16 chroma byte pairs that cover them: 64 bytes.
 template <bool kLumaFirst>
 inline void StorePackedRow(uint8_t* out, __m128i luma0, __m128i luma1, __m128i chroma0,

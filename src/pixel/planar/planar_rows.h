@@ -56,6 +56,13 @@ struct SingleRow {
   }
 };
 
+// One plane of a chroma row of U, V byte pairs (Nv12): the U tap starts at
+// the row, the V tap one byte later.
+struct InterleavedChroma {
+  const uint8_t* row;
+  uint8_t operator[](size_t k) const { return row[2 * k]; }
+};
+
 // ---------------------------------------------------------------------------
 // The frame as the block writers see it.
 
@@ -134,6 +141,16 @@ struct PackedWriter {
     Store(dst0 + k * kPairBytes, y00, y01, u, v);
     Store(dst1 + k * kPairBytes, y10, y11, u, v);
   }
+};
+
+// What a group kernel needs of a packed order: whether each pair starts
+// with its luma byte, and whether U comes before V.
+template <class Writer>
+struct PackedOrder;
+template <int kY0, int kU, int kY1, int kV>
+struct PackedOrder<PackedWriter<kY0, kU, kY1, kV>> {
+  static constexpr bool kLumaFirst = kY0 == 0;
+  static constexpr bool kUFirst = kU < kV;
 };
 
 using Yuy2Writer = PackedWriter<0, 1, 2, 3>;

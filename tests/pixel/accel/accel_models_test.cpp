@@ -626,8 +626,8 @@ TEST(AccelModelNv12, SourceModelsAreThePlanarConversionOfTheSamePlanes) {
       ASSERT_EQ(model, planar) << "width " << w << " height " << h;
       std::vector<uint8_t> mmx(model.size(), 0xA5), planarMmx = mmx;
       ConvertNv12ToRgb24Mmx(mmx.data(), stride, src.data(), int32_t(w), w, h);
-      ConvertYuv420ToRgb24Mmx(planarMmx.data(), stride, src.data(), u.data(), v.data(),
-                              int32_t(w), int32_t(w / 2), w, h);
+      test::models::ConvertYuv420ToRgb24Mmx(planarMmx.data(), stride, src.data(), u.data(), v.data(),
+                                            int32_t(w), int32_t(w / 2), w, h);
       ASSERT_EQ(mmx, planarMmx) << "width " << w << " height " << h;
     }
   }

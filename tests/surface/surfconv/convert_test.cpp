@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "component/base/plx_unknown.h"
@@ -24,7 +25,8 @@ namespace {
 
 // Which member each wrapper calls under feature words 0, MMX and SSE2. The
 // MMX slots that name a portable member are the ones whose MMX member the
-// library does not have yet.
+// library does not have yet, and the 24-bit result from planar 4:2:0, which
+// without SSE2 is the portable deinterlacing member's.
 TEST(ConversionWrappers, EachBranchCallsItsMember) {
   struct Row {
     const char* wrapper;
@@ -38,13 +40,13 @@ TEST(ConversionWrappers, EachBranchCallsItsMember) {
   const Row rows[] = {
       {"Yv12ToRgb24", FN(ConvertYuv420ToRgb24DeinterlaceC), FN(ConvertYuv420ToRgb24DeinterlaceC),
        FN(ConvertYuv420ToRgb24Sse2), SEL(SelectYv12ToRgb(24, f))},
-      {"Yv12ToRgb32", FN(ConvertYuv420ToRgb32DeinterlaceC), FN(ConvertYuv420ToRgb32DeinterlaceC),
+      {"Yv12ToRgb32", FN(ConvertYuv420ToRgb32DeinterlaceC), FN(ConvertYuv420ToRgb32DeinterlaceMmx),
        FN(ConvertYuv420ToRgb32DeinterlaceSse2), SEL(SelectYv12ToRgb(32, f))},
       {"Rgb24ToYv12", FN(ConvertRgb24ToYuv420C), FN(ConvertRgb24ToYuv420Mmx),
        FN(ConvertRgb24ToYuv420Sse2), SEL(SelectRgbToYv12(24, f))},
       {"Rgb32ToYv12", FN(ConvertRgb32ToYuv420C), FN(ConvertRgb32ToYuv420Mmx),
        FN(ConvertRgb32ToYuv420Sse2), SEL(SelectRgbToYv12(32, f))},
-      {"Yv12ToYuy2", FN(ConvertYuv420ToYuy2DeinterlaceC), FN(ConvertYuv420ToYuy2DeinterlaceC),
+      {"Yv12ToYuy2", FN(ConvertYuv420ToYuy2DeinterlaceC), FN(ConvertYuv420ToYuy2DeinterlaceMmx),
        FN(ConvertYuv420ToYuy2DeinterlaceSse2), SEL(SelectYv12ToYuy2(f))},
       {"Yuy2ToYv12", FN(ConvertYuy2ToYuv420DeinterlaceC), FN(ConvertYuy2ToYuv420DeinterlaceC),
        FN(ConvertYuy2ToYuv420DeinterlaceSse2), SEL(SelectYuy2ToYv12(f))},
@@ -74,6 +76,51 @@ TEST(ConversionWrappers, EachBranchCallsItsMember) {
 #undef FN
   EXPECT_EQ(SelectYv12ToRgb(16, kSse2Word), nullptr);
   EXPECT_EQ(SelectRgbToYuy2(8, 0), nullptr);
+}
+
+// Under an MMX-only feature word the planar wrappers give the MMX members'
+// bytes, which differ from the portable ones (truncating blends, six-bit
+// arithmetic), for either row order.
+TEST(ConversionWrappers, MmxWordGivesTheMmxMembersBytes) {
+  const int32_t w = 20, h = 6, pitch = 20;  // groups and a leftover pair
+  test::Random random(21);
+  const std::vector<uint8_t> planar = random.Bytes(size_t(pitch) * h * 3 / 2);
+  const uint8_t* y = planar.data();
+  const uint8_t* v = y + pitch * h;
+  struct Case {
+    const char* name;
+    int32_t bytesPerPixel;
+    const uint8_t* u;  // where the wrapper puts the U plane
+    int32_t (*wrapper)(const uint8_t*, int32_t, uint8_t*, int32_t, int32_t, int32_t, int32_t);
+    void (*mmx)(uint8_t*, int32_t, const uint8_t*, const uint8_t*, const uint8_t*, int32_t,
+                int32_t, uint32_t, int32_t);
+    void (*portable)(uint8_t*, int32_t, const uint8_t*, const uint8_t*, const uint8_t*, int32_t,
+                     int32_t, uint32_t, int32_t);
+  };
+  const Case cases[] = {
+      {"Yv12ToRgb32", 4, v + (pitch / 2) * h / 2,
+       [](const uint8_t* s, int32_t sp, uint8_t* d, int32_t dp, int32_t wd, int32_t ht,
+          int32_t flag) { return SurfaceConvertYv12ToRgb(s, sp, d, dp, wd, ht, 32, kMmxWord, flag); },
+       ConvertYuv420ToRgb32DeinterlaceMmx, ConvertYuv420ToRgb32DeinterlaceC},
+      {"Yv12ToYuy2", 2, v + pitch * h / 4,
+       [](const uint8_t* s, int32_t sp, uint8_t* d, int32_t dp, int32_t wd, int32_t ht,
+          int32_t flag) { return SurfaceConvertYv12ToYuy2(s, sp, d, dp, wd, ht, kMmxWord, flag); },
+       ConvertYuv420ToYuy2DeinterlaceMmx, ConvertYuv420ToYuy2DeinterlaceC},
+  };
+  for (const Case& c : cases) {
+    for (int32_t flag : {0, 1}) {
+      SCOPED_TRACE(std::string(c.name) + (flag ? " reversed" : ""));
+      const int32_t dstPitch = w * c.bytesPerPixel;
+      std::vector<uint8_t> out(size_t(dstPitch) * h, 0xEE), mmx = out, portable = out;
+      c.wrapper(planar.data(), pitch, out.data(), dstPitch, w, h, flag);
+      const int32_t height = flag ? -h : h;
+      c.mmx(mmx.data(), dstPitch, y, c.u, v, pitch, pitch / 2, w, height);
+      c.portable(portable.data(), dstPitch, y, c.u, v, pitch, pitch / 2, w, height);
+      EXPECT_EQ(out, mmx);
+      EXPECT_NE(out, portable);
+      EXPECT_TRUE(test::X87ArithmeticWorks());
+    }
+  }
 }
 
 TEST(ConversionWrappers, NullPointersAndOtherBitCounts) {
