@@ -105,6 +105,8 @@ const Member kMembers[] = {
 #undef PLANES
 #undef ROWS
 
+void PrintTo(const Member& m, std::ostream* os) { *os << m.name; }
+
 struct Layout {
   size_t padding;
   bool guardBefore;
@@ -189,7 +191,7 @@ std::string FirstDifference(const char* plane, const FencedImage& got, const Fen
   if (!x87) fault = "the MMX state was left full";
   if (fault.empty() && !got.CanariesIntact()) fault = "a byte around the rows changed";
   if (fault.empty() && src.Read(false) != untouched) fault = "the source changed";
-  if (fault.empty()) fault = FirstDifference(member.planes ? "Y" : "row", got.y, want.y);
+  if (fault.empty()) fault = FirstDifference(member.planes ? "Y" : "destination", got.y, want.y);
   if (fault.empty()) fault = FirstDifference("U", got.u, want.u);
   if (fault.empty()) fault = FirstDifference("V", got.v, want.v);
   if (fault.empty()) return ::testing::AssertionSuccess();
