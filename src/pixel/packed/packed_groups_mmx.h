@@ -11,8 +11,8 @@
 //                       blend and a filtered row pair's chroma are 0 to 2
 //                       below the portable rounding ones;
 //   RoundingAverages    the SSE members: the SSE byte average, bit-exact
-//                       with the portable blend, and a non-temporal
-//                       prefetch ahead of the reads.
+//                       with the portable blend, the SSE word shuffle and
+//                       a non-temporal prefetch ahead of the reads.
 // A row pair read as it stands (progressive, or a frame too short for the
 // filter) averages its chroma by rounding in both, as the portable member.
 //
@@ -41,11 +41,16 @@ struct TruncatingAverages {
   static Reg Half(Reg a) { return mmx::ShiftRight64(mmx::And(a, Mem(HalvingMaskMmx)), 1); }
   // The halves never sum past 254: the saturating add is exact.
   static Reg Average(Reg a, Reg b) { return mmx::AddSatU8(Half(a), Half(b)); }
+  static Reg SwapWordPairs(Reg a) {
+    return mmx::Or(mmx::ShiftLeft32(a, 16), mmx::ShiftRight32(a, 16));
+  }
   static void Prefetch(const void*) {}
 };
 
 struct RoundingAverages {
   static Reg Average(Reg a, Reg b) { return mmx::Avg8(a, b); }
+  // Words 1 0 3 2.
+  static Reg SwapWordPairs(Reg a) { return mmx::Shuffle16<0xB1>(a); }
   static void Prefetch(const void* p) { mmx::PrefetchNta(p); }
 };
 
@@ -137,45 +142,30 @@ struct Yuv420GroupsMmx {
 };
 
 // ---------------------------------------------------------------------------
-// Between packed orders: each output byte of a pair's 4-byte group is the
-// input byte holding the same sample. Bytes that move by the same distance
-// share one shift and one mask.
+// Between packed orders. Every order keeps Y0 in the first 16-bit word of
+// a pair and Y1 in the second, so luma only changes its byte within the
+// word; chroma takes the other byte and, where U and V trade words, the
+// two words of each 32-bit half exchange places. Shifts fill the vacated
+// bytes with zeros, so at most one mask per sample kind is needed.
+template <class From, class To, class Averages>
+struct WordReorderMmx {
+  static constexpr bool kLumaLowFrom = From::kY0 % 2 == 0, kLumaLowTo = To::kY0 % 2 == 0;
+  static constexpr bool kUFirstFrom = From::kU < 2, kUFirstTo = To::kU < 2;
 
-template <class From, class To>
-struct BytePermutationMmx {
-  static constexpr size_t SourceOf(size_t i) {
-    return i == To::kY0 ? From::kY0 : i == To::kU ? From::kU : i == To::kY1 ? From::kY1 : From::kV;
-  }
-  static constexpr uint32_t MaskFor(int distance) {
-    uint32_t mask = 0;
-    for (size_t i = 0; i < 4; ++i)
-      if (static_cast<int>(i) - static_cast<int>(SourceOf(i)) == distance) mask |= 0xFFu << (8 * i);
-    return mask;
-  }
-  template <int kDistance>
-  struct Mask {
-    alignas(8) static constexpr uint32_t kLanes[2] = {MaskFor(kDistance), MaskFor(kDistance)};
-  };
-  template <int kDistance>
-  static Reg Moved(Reg v, Reg acc) {
-    if constexpr (MaskFor(kDistance) == 0) {
-      return acc;
-    } else {
-      Reg shifted = v;
-      if constexpr (kDistance > 0) shifted = mmx::ShiftLeft32(v, 8 * kDistance);
-      if constexpr (kDistance < 0) shifted = mmx::ShiftRight32(v, -8 * kDistance);
-      return mmx::Or(acc, mmx::And(shifted, Mem(Mask<kDistance>::kLanes)));
-    }
+  // The bytes of one kind (at the low byte of each word or the high one)
+  // moved to the low or high byte.
+  template <bool kLowFrom, bool kLowTo>
+  static Reg Place(Reg v) {
+    if constexpr (kLowFrom && kLowTo) return mmx::And(v, Mem(LowByteMaskMmx));
+    if constexpr (kLowFrom && !kLowTo) return mmx::ShiftLeft16(v, 8);
+    if constexpr (!kLowFrom && kLowTo) return mmx::ShiftRight16(v, 8);
+    if constexpr (!kLowFrom && !kLowTo) return mmx::And(v, Mem(HighByteMaskMmx));
   }
   static Reg Apply(Reg v) {
-    Reg acc = mmx::Zero();
-    acc = Moved<-3>(v, acc);
-    acc = Moved<-2>(v, acc);
-    acc = Moved<-1>(v, acc);
-    acc = Moved<0>(v, acc);
-    acc = Moved<1>(v, acc);
-    acc = Moved<2>(v, acc);
-    return Moved<3>(v, acc);
+    const Reg luma = Place<kLumaLowFrom, kLumaLowTo>(v);
+    Reg chroma = Place<!kLumaLowFrom, !kLumaLowTo>(v);
+    if constexpr (kUFirstFrom != kUFirstTo) chroma = Averages::SwapWordPairs(chroma);
+    return mmx::Or(luma, chroma);
   }
 };
 
@@ -189,7 +179,8 @@ struct ReorderGroupsMmx {
       PrefetchTap<Averages>(src, 4 * k + 32);
       for (size_t q = 0; q < 4; ++q) {
         const size_t at = 4 * k + 8 * q;
-        mmx::Store8(dst + at, BytePermutationMmx<From, To>::Apply(LoadTap8<Averages>(src, at)));
+        mmx::Store8(dst + at,
+                    WordReorderMmx<From, To, Averages>::Apply(LoadTap8<Averages>(src, at)));
       }
     });
   }
