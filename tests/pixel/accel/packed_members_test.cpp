@@ -133,18 +133,20 @@ struct Destination {
   FencedImage y, u, v;
   Destination(const models::MemberModel& m, uint32_t width, size_t rows, const Layout& l,
               uint64_t seed)
-      : y(m.dest == models::Format::Yuv420 ? width : models::RowBytes(m.dest, width), rows,
-          l.padding, l.guardBefore ? GuardSide::Before : GuardSide::After, l.fence),
-        u(m.dest == models::Format::Yuv420 ? width / 2 : 0,
-          m.dest == models::Format::Yuv420 ? rows / 2 : 0, l.padding,
-          l.guardBefore ? GuardSide::Before : GuardSide::After, l.fence),
-        v(m.dest == models::Format::Yuv420 ? width / 2 : 0,
-          m.dest == models::Format::Yuv420 ? rows / 2 : 0, l.padding,
-          l.guardBefore ? GuardSide::Before : GuardSide::After, l.fence) {
+      : Destination(m.dest == models::Format::Yuv420, models::RowBytes(m.dest, width), width, rows,
+                    l, seed) {}
+  Destination(bool planes, size_t rowBytes, uint32_t width, size_t rows, const Layout& l,
+              uint64_t seed)
+      : y(planes ? width : rowBytes, rows, l.padding, Side(l), l.fence),
+        u(planes ? width / 2 : 0, planes ? rows / 2 : 0, l.padding, Side(l), l.fence),
+        v(planes ? width / 2 : 0, planes ? rows / 2 : 0, l.padding, Side(l), l.fence) {
     Random random(seed);
     y.FillRandom(random);
     u.FillRandom(random);
     v.FillRandom(random);
+  }
+  static GuardSide Side(const Layout& l) {
+    return l.guardBefore ? GuardSide::Before : GuardSide::After;
   }
   bool CanariesIntact() const {
     return y.CanariesIntact() && u.CanariesIntact() && v.CanariesIntact();
@@ -226,6 +228,38 @@ INSTANTIATE_TEST_SUITE_P(FromYuy2AndUyvy, PackedAcceleratedMember, ::testing::Va
                          [](const ::testing::TestParamInfo<Member>& info) {
                            return std::string(info.param.name);
                          });
+
+// Every Y, U and V through the groups of each byte order: the six-bit
+// arithmetic of the models, saturation included. One row per U, every V
+// with every Y, all in whole groups.
+TEST(PackedAcceleratedMembers, GroupsGiveTheSixBitArithmeticForEveryInput) {
+  InitPixelFunctions();
+  const uint32_t pairs = 256 * 128, width = 2 * pairs;
+  std::vector<uint8_t> src(4 * pairs), dst(4 * width);
+  const Member members[] = {
+      {"ConvertYuy2ToRgb32Mmx", nullptr, ConvertYuy2ToRgb32Mmx},
+      {"ConvertUyvyToRgb32Mmx", nullptr, ConvertUyvyToRgb32Mmx},
+      {"ConvertYuy2ToRgb32DeinterlaceSse", nullptr, ConvertYuy2ToRgb32DeinterlaceSse},
+      {"ConvertUyvyToRgb32DeinterlaceSse", nullptr, ConvertUyvyToRgb32DeinterlaceSse}};
+  for (const Member& m : members) {
+    const bool uyvy = std::string(m.name).find("Uyvy") != std::string::npos;
+    for (int u = 0; u < 256; ++u) {
+      for (uint32_t j = 0; j < pairs; ++j) {
+        const uint8_t y0 = uint8_t(2 * (j % 128)), y1 = uint8_t(y0 + 1), v = uint8_t(j / 128);
+        const uint8_t group[2][4] = {{y0, uint8_t(u), y1, v}, {uint8_t(u), y0, v, y1}};
+        std::copy(group[uyvy], group[uyvy] + 4, &src[4 * j]);
+      }
+      // One row: nothing to blend.
+      m.rows(dst.data(), 0, src.data(), 0, width, 1);
+      for (uint32_t x = 0; x < width; ++x) {
+        const uint8_t y = uint8_t(x % 256), v = uint8_t(x / 256);
+        const models::Bgr got{dst[4 * x], dst[4 * x + 1], dst[4 * x + 2]};
+        ASSERT_EQ(got, models::SixBitBgr(y, uint8_t(u), v))
+            << m.name << " Y " << int(y) << " U " << u << " V " << int(v);
+      }
+    }
+  }
+}
 
 // ---------------------------------------------------------------------------
 // Worked values.
