@@ -47,7 +47,7 @@ constexpr Members<PlanarSourceMember> kYv12ToYuy2 = {ConvertYuv420ToYuy2Deinterl
                                                      ConvertYuv420ToYuy2DeinterlaceMmx,
                                                      ConvertYuv420ToYuy2DeinterlaceC};
 constexpr Members<PlanarDestMember> kYuy2ToYv12 = {ConvertYuy2ToYuv420DeinterlaceSse2,
-                                                   ConvertYuy2ToYuv420DeinterlaceC,
+                                                   ConvertYuy2ToYuv420DeinterlaceMmx,
                                                    ConvertYuy2ToYuv420DeinterlaceC};
 constexpr Members<PackedMember> kRgb24ToRgb32 = {ConvertRgb24ToRgb32Mmx, ConvertRgb24ToRgb32Mmx,
                                                  ConvertRgb24ToRgb32C};
@@ -57,9 +57,9 @@ constexpr Members<PackedMember> kRgb24ToYuy2 = {ConvertRgb24ToYuy2Sse2, ConvertR
                                                 ConvertRgb24ToYuy2C};
 constexpr Members<PackedMember> kRgb32ToYuy2 = {ConvertRgb32ToYuy2Sse2, ConvertRgb32ToYuy2Mmx,
                                                 ConvertRgb32ToYuy2C};
-constexpr Members<PackedMember> kYuy2ToRgb24 = {ConvertYuy2ToRgb24Sse2, ConvertYuy2ToRgb24C,
+constexpr Members<PackedMember> kYuy2ToRgb24 = {ConvertYuy2ToRgb24Sse2, ConvertYuy2ToRgb24Mmx,
                                                 ConvertYuy2ToRgb24C};
-constexpr Members<PackedMember> kYuy2ToRgb32 = {ConvertYuy2ToRgb32Sse2, ConvertYuy2ToRgb32C,
+constexpr Members<PackedMember> kYuy2ToRgb32 = {ConvertYuy2ToRgb32Sse2, ConvertYuy2ToRgb32Mmx,
                                                 ConvertYuy2ToRgb32C};
 
 template <typename Member>

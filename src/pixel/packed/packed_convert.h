@@ -221,4 +221,136 @@ void ConvertUyvyToRgb565DeinterlaceSse2(uint8_t* dst, int32_t dstStride, const u
 void ConvertUyvyToRgb555DeinterlaceSse2(uint8_t* dst, int32_t dstStride, const uint8_t* src,
                                         int32_t srcStride, uint32_t width, int32_t height);
 
+// MMX members, in 64-bit MMX registers only. Planar 4:2:0 and the byte
+// reorderings of the progressive members give exactly the portable
+// results. To RGB, whole groups of eight pixels take the six-bit
+// arithmetic of the SSE2 members and the pairs after the last group the
+// table arithmetic. Deinterlacing blends the groups with truncating
+// averages, (((above >> 1) + (below >> 1)) >> 1) + (row >> 1), 0 to 2
+// below the portable blend, and averages a filtered row pair's chroma
+// as (a >> 1) + (b >> 1); the pairs after the last group blend and
+// average as the portable members. Frames too short for the filter (one
+// or two rows, one row pair) convert as the progressive member does.
+// Uyvy to Yuy2 is the same swap as Yuy2 to Uyvy, and the plane copy of
+// either order is ConvertYuy2ToYuy2Mmx (ConvertYuy2ToYuy2DeinterlaceMmx).
+void ConvertYuy2ToYuv420Mmx(uint8_t* dstY, uint8_t* dstU, uint8_t* dstV, int32_t dstStrideY,
+                            int32_t dstStrideUV, const uint8_t* src, int32_t srcStride,
+                            uint32_t width, int32_t height);
+void ConvertYuy2ToYuy2Mmx(uint8_t* dst, int32_t dstStride, const uint8_t* src, int32_t srcStride,
+                          uint32_t width, int32_t height);
+void ConvertYuy2ToYvyuMmx(uint8_t* dst, int32_t dstStride, const uint8_t* src, int32_t srcStride,
+                          uint32_t width, int32_t height);
+void ConvertYuy2ToUyvyMmx(uint8_t* dst, int32_t dstStride, const uint8_t* src, int32_t srcStride,
+                          uint32_t width, int32_t height);
+void ConvertYuy2ToVyuyMmx(uint8_t* dst, int32_t dstStride, const uint8_t* src, int32_t srcStride,
+                          uint32_t width, int32_t height);
+void ConvertYuy2ToRgb32Mmx(uint8_t* dst, int32_t dstStride, const uint8_t* src, int32_t srcStride,
+                           uint32_t width, int32_t height);
+void ConvertYuy2ToRgb24Mmx(uint8_t* dst, int32_t dstStride, const uint8_t* src, int32_t srcStride,
+                           uint32_t width, int32_t height);
+void ConvertYuy2ToRgb565Mmx(uint8_t* dst, int32_t dstStride, const uint8_t* src, int32_t srcStride,
+                            uint32_t width, int32_t height);
+void ConvertYuy2ToRgb555Mmx(uint8_t* dst, int32_t dstStride, const uint8_t* src, int32_t srcStride,
+                            uint32_t width, int32_t height);
+void ConvertUyvyToYuv420Mmx(uint8_t* dstY, uint8_t* dstU, uint8_t* dstV, int32_t dstStrideY,
+                            int32_t dstStrideUV, const uint8_t* src, int32_t srcStride,
+                            uint32_t width, int32_t height);
+void ConvertUyvyToYuy2Mmx(uint8_t* dst, int32_t dstStride, const uint8_t* src, int32_t srcStride,
+                          uint32_t width, int32_t height);
+void ConvertUyvyToYvyuMmx(uint8_t* dst, int32_t dstStride, const uint8_t* src, int32_t srcStride,
+                          uint32_t width, int32_t height);
+void ConvertUyvyToVyuyMmx(uint8_t* dst, int32_t dstStride, const uint8_t* src, int32_t srcStride,
+                          uint32_t width, int32_t height);
+void ConvertUyvyToRgb32Mmx(uint8_t* dst, int32_t dstStride, const uint8_t* src, int32_t srcStride,
+                           uint32_t width, int32_t height);
+void ConvertUyvyToRgb24Mmx(uint8_t* dst, int32_t dstStride, const uint8_t* src, int32_t srcStride,
+                           uint32_t width, int32_t height);
+void ConvertUyvyToRgb565Mmx(uint8_t* dst, int32_t dstStride, const uint8_t* src, int32_t srcStride,
+                            uint32_t width, int32_t height);
+void ConvertUyvyToRgb555Mmx(uint8_t* dst, int32_t dstStride, const uint8_t* src, int32_t srcStride,
+                            uint32_t width, int32_t height);
+void ConvertYuy2ToYuv420DeinterlaceMmx(uint8_t* dstY, uint8_t* dstU, uint8_t* dstV,
+                                       int32_t dstStrideY, int32_t dstStrideUV, const uint8_t* src,
+                                       int32_t srcStride, uint32_t width, int32_t height);
+void ConvertYuy2ToYuy2DeinterlaceMmx(uint8_t* dst, int32_t dstStride, const uint8_t* src,
+                                     int32_t srcStride, uint32_t width, int32_t height);
+void ConvertYuy2ToYvyuDeinterlaceMmx(uint8_t* dst, int32_t dstStride, const uint8_t* src,
+                                     int32_t srcStride, uint32_t width, int32_t height);
+void ConvertYuy2ToUyvyDeinterlaceMmx(uint8_t* dst, int32_t dstStride, const uint8_t* src,
+                                     int32_t srcStride, uint32_t width, int32_t height);
+void ConvertYuy2ToVyuyDeinterlaceMmx(uint8_t* dst, int32_t dstStride, const uint8_t* src,
+                                     int32_t srcStride, uint32_t width, int32_t height);
+void ConvertYuy2ToRgb32DeinterlaceMmx(uint8_t* dst, int32_t dstStride, const uint8_t* src,
+                                      int32_t srcStride, uint32_t width, int32_t height);
+void ConvertYuy2ToRgb24DeinterlaceMmx(uint8_t* dst, int32_t dstStride, const uint8_t* src,
+                                      int32_t srcStride, uint32_t width, int32_t height);
+void ConvertYuy2ToRgb565DeinterlaceMmx(uint8_t* dst, int32_t dstStride, const uint8_t* src,
+                                       int32_t srcStride, uint32_t width, int32_t height);
+void ConvertYuy2ToRgb555DeinterlaceMmx(uint8_t* dst, int32_t dstStride, const uint8_t* src,
+                                       int32_t srcStride, uint32_t width, int32_t height);
+void ConvertUyvyToYuv420DeinterlaceMmx(uint8_t* dstY, uint8_t* dstU, uint8_t* dstV,
+                                       int32_t dstStrideY, int32_t dstStrideUV, const uint8_t* src,
+                                       int32_t srcStride, uint32_t width, int32_t height);
+void ConvertUyvyToYuy2DeinterlaceMmx(uint8_t* dst, int32_t dstStride, const uint8_t* src,
+                                     int32_t srcStride, uint32_t width, int32_t height);
+void ConvertUyvyToYvyuDeinterlaceMmx(uint8_t* dst, int32_t dstStride, const uint8_t* src,
+                                     int32_t srcStride, uint32_t width, int32_t height);
+void ConvertUyvyToVyuyDeinterlaceMmx(uint8_t* dst, int32_t dstStride, const uint8_t* src,
+                                     int32_t srcStride, uint32_t width, int32_t height);
+void ConvertUyvyToRgb32DeinterlaceMmx(uint8_t* dst, int32_t dstStride, const uint8_t* src,
+                                      int32_t srcStride, uint32_t width, int32_t height);
+void ConvertUyvyToRgb24DeinterlaceMmx(uint8_t* dst, int32_t dstStride, const uint8_t* src,
+                                      int32_t srcStride, uint32_t width, int32_t height);
+void ConvertUyvyToRgb565DeinterlaceMmx(uint8_t* dst, int32_t dstStride, const uint8_t* src,
+                                       int32_t srcStride, uint32_t width, int32_t height);
+void ConvertUyvyToRgb555DeinterlaceMmx(uint8_t* dst, int32_t dstStride, const uint8_t* src,
+                                       int32_t srcStride, uint32_t width, int32_t height);
+
+// SSE members: deinterlacing in MMX registers with the SSE byte average,
+// so planar 4:2:0, the reorderings and the plane copy give exactly the
+// portable results and RGB the six-bit groups and table leftovers of the
+// MMX members. Uyvy to Yuy2 is ConvertYuy2ToUyvyDeinterlaceSse; the plane
+// copy of either order is ConvertYuy2ToYuy2DeinterlaceSse.
+void ConvertYuy2ToYuv420DeinterlaceSse(uint8_t* dstY, uint8_t* dstU, uint8_t* dstV,
+                                       int32_t dstStrideY, int32_t dstStrideUV, const uint8_t* src,
+                                       int32_t srcStride, uint32_t width, int32_t height);
+void ConvertYuy2ToYuy2DeinterlaceSse(uint8_t* dst, int32_t dstStride, const uint8_t* src,
+                                     int32_t srcStride, uint32_t width, int32_t height);
+void ConvertYuy2ToYvyuDeinterlaceSse(uint8_t* dst, int32_t dstStride, const uint8_t* src,
+                                     int32_t srcStride, uint32_t width, int32_t height);
+void ConvertYuy2ToUyvyDeinterlaceSse(uint8_t* dst, int32_t dstStride, const uint8_t* src,
+                                     int32_t srcStride, uint32_t width, int32_t height);
+void ConvertYuy2ToVyuyDeinterlaceSse(uint8_t* dst, int32_t dstStride, const uint8_t* src,
+                                     int32_t srcStride, uint32_t width, int32_t height);
+void ConvertYuy2ToRgb32DeinterlaceSse(uint8_t* dst, int32_t dstStride, const uint8_t* src,
+                                      int32_t srcStride, uint32_t width, int32_t height);
+void ConvertYuy2ToRgb24DeinterlaceSse(uint8_t* dst, int32_t dstStride, const uint8_t* src,
+                                      int32_t srcStride, uint32_t width, int32_t height);
+void ConvertYuy2ToRgb565DeinterlaceSse(uint8_t* dst, int32_t dstStride, const uint8_t* src,
+                                       int32_t srcStride, uint32_t width, int32_t height);
+void ConvertYuy2ToRgb555DeinterlaceSse(uint8_t* dst, int32_t dstStride, const uint8_t* src,
+                                       int32_t srcStride, uint32_t width, int32_t height);
+void ConvertUyvyToYuv420DeinterlaceSse(uint8_t* dstY, uint8_t* dstU, uint8_t* dstV,
+                                       int32_t dstStrideY, int32_t dstStrideUV, const uint8_t* src,
+                                       int32_t srcStride, uint32_t width, int32_t height);
+void ConvertUyvyToYuy2DeinterlaceSse(uint8_t* dst, int32_t dstStride, const uint8_t* src,
+                                     int32_t srcStride, uint32_t width, int32_t height);
+void ConvertUyvyToYvyuDeinterlaceSse(uint8_t* dst, int32_t dstStride, const uint8_t* src,
+                                     int32_t srcStride, uint32_t width, int32_t height);
+void ConvertUyvyToVyuyDeinterlaceSse(uint8_t* dst, int32_t dstStride, const uint8_t* src,
+                                     int32_t srcStride, uint32_t width, int32_t height);
+void ConvertUyvyToRgb32DeinterlaceSse(uint8_t* dst, int32_t dstStride, const uint8_t* src,
+                                      int32_t srcStride, uint32_t width, int32_t height);
+void ConvertUyvyToRgb24DeinterlaceSse(uint8_t* dst, int32_t dstStride, const uint8_t* src,
+                                      int32_t srcStride, uint32_t width, int32_t height);
+void ConvertUyvyToRgb565DeinterlaceSse(uint8_t* dst, int32_t dstStride, const uint8_t* src,
+                                       int32_t srcStride, uint32_t width, int32_t height);
+void ConvertUyvyToRgb555DeinterlaceSse(uint8_t* dst, int32_t dstStride, const uint8_t* src,
+                                       int32_t srcStride, uint32_t width, int32_t height);
+
+// The SSE2 deinterlacing plane copy of either 16-bit order, the rounding
+// blend on all 2 * width bytes of every inner row.
+void ConvertUyvyToUyvyDeinterlaceSse2(uint8_t* dst, int32_t dstStride, const uint8_t* src,
+                                      int32_t srcStride, uint32_t width, int32_t height);
+
 }  // namespace pelorin

@@ -104,4 +104,10 @@ void ConvertUyvyToRgb555DeinterlaceSse2(uint8_t* dst, int32_t dstStride, const u
       dst, dstStride, src, srcStride, width, height);
 }
 
+void ConvertUyvyToUyvyDeinterlaceSse2(uint8_t* dst, int32_t dstStride, const uint8_t* src,
+                                      int32_t srcStride, uint32_t width, int32_t height) {
+  // The filter treats every byte alike, whatever the order.
+  CopyPlaneDeinterlaceSse2(dst, dstStride, src, srcStride, 2 * width, height);
+}
+
 }  // namespace pelorin

@@ -48,7 +48,7 @@ TEST(ConversionWrappers, EachBranchCallsItsMember) {
        FN(ConvertRgb32ToYuv420Sse2), SEL(SelectRgbToYv12(32, f))},
       {"Yv12ToYuy2", FN(ConvertYuv420ToYuy2DeinterlaceC), FN(ConvertYuv420ToYuy2DeinterlaceMmx),
        FN(ConvertYuv420ToYuy2DeinterlaceSse2), SEL(SelectYv12ToYuy2(f))},
-      {"Yuy2ToYv12", FN(ConvertYuy2ToYuv420DeinterlaceC), FN(ConvertYuy2ToYuv420DeinterlaceC),
+      {"Yuy2ToYv12", FN(ConvertYuy2ToYuv420DeinterlaceC), FN(ConvertYuy2ToYuv420DeinterlaceMmx),
        FN(ConvertYuy2ToYuv420DeinterlaceSse2), SEL(SelectYuy2ToYv12(f))},
       {"Rgb24ToRgb32", FN(ConvertRgb24ToRgb32C), FN(ConvertRgb24ToRgb32Mmx),
        FN(ConvertRgb24ToRgb32Mmx), SEL(SelectRgb24ToRgb32(f))},
@@ -58,9 +58,9 @@ TEST(ConversionWrappers, EachBranchCallsItsMember) {
        FN(ConvertRgb24ToYuy2Sse2), SEL(SelectRgbToYuy2(24, f))},
       {"Rgb32ToYuy2", FN(ConvertRgb32ToYuy2C), FN(ConvertRgb32ToYuy2Mmx),
        FN(ConvertRgb32ToYuy2Sse2), SEL(SelectRgbToYuy2(32, f))},
-      {"Yuy2ToRgb24", FN(ConvertYuy2ToRgb24C), FN(ConvertYuy2ToRgb24C),
+      {"Yuy2ToRgb24", FN(ConvertYuy2ToRgb24C), FN(ConvertYuy2ToRgb24Mmx),
        FN(ConvertYuy2ToRgb24Sse2), SEL(SelectYuy2ToRgb(24, f))},
-      {"Yuy2ToRgb32", FN(ConvertYuy2ToRgb32C), FN(ConvertYuy2ToRgb32C),
+      {"Yuy2ToRgb32", FN(ConvertYuy2ToRgb32C), FN(ConvertYuy2ToRgb32Mmx),
        FN(ConvertYuy2ToRgb32Sse2), SEL(SelectYuy2ToRgb(32, f))},
   };
   for (const Row& row : rows) {
@@ -120,6 +120,52 @@ TEST(ConversionWrappers, MmxWordGivesTheMmxMembersBytes) {
       EXPECT_NE(out, portable);
       EXPECT_TRUE(test::X87ArithmeticWorks());
     }
+  }
+}
+
+// A Yuy2 surface converted on a processor with MMX and without SSE2 holds
+// exactly the bytes of the MMX member the wrapper names, called as the
+// wrapper calls it (a top-down source read upward into bottom-up RGB);
+// random pixels make that differ from the portable member's bytes.
+TEST(ConversionWrappers, Yuy2SurfaceUnderMmxGivesTheMmxMembersBytes) {
+  const int32_t w = 22, h = 10;  // two groups of eight pixels and three leftover pairs
+  test::Random random(7);
+  for (int32_t to : {1, 2, 4}) {
+    SCOPED_TRACE(::testing::Message() << "Yuy2 to " << to);
+    FeatureWord features(kMmxWord);
+    CPelorinBuffer* s = Make(5, w, h, 1);
+    ASSERT_NE(s, nullptr);
+    PelorinDesc from;
+    s->GetDesc(&from);
+    random.Fill(s->Buffer(), s->BufferSize());
+    const std::vector<uint8_t> src(s->Buffer(), s->Buffer() + s->BufferSize());
+    ASSERT_EQ(s->QueueConvert(to), kPelorinOk);
+    ASSERT_EQ(s->Flush(), kPelorinOk);
+    EXPECT_TRUE(test::X87ArithmeticWorks());
+    PelorinDesc d;
+    s->GetDesc(&d);
+    ASSERT_EQ(d.format, to);
+    const std::vector<uint8_t> got(s->Buffer(), s->Buffer() + s->BufferSize());
+    std::vector<uint8_t> mmx(got.size(), 0), portable(got.size(), 0);
+    if (to == 4) {
+      auto run = [&](PlanarDestMember member, std::vector<uint8_t>& out) {
+        uint8_t* y = out.data();
+        uint8_t* v = y + static_cast<ptrdiff_t>(d.pitch) * h;
+        uint8_t* u = v + static_cast<ptrdiff_t>(d.pitch) * h / 4;
+        member(y, u, v, d.pitch, d.pitch / 2, src.data(), from.pitch, w, h);
+      };
+      run(ConvertYuy2ToYuv420DeinterlaceMmx, mmx);
+      run(ConvertYuy2ToYuv420DeinterlaceC, portable);
+    } else {
+      auto run = [&](PackedMember member, std::vector<uint8_t>& out) {
+        member(out.data(), d.pitch, src.data(), from.pitch, w, -h);
+      };
+      run(to == 1 ? ConvertYuy2ToRgb24Mmx : ConvertYuy2ToRgb32Mmx, mmx);
+      run(to == 1 ? ConvertYuy2ToRgb24C : ConvertYuy2ToRgb32C, portable);
+    }
+    EXPECT_EQ(got, mmx);
+    EXPECT_NE(got, portable);
+    s->Release();
   }
 }
 

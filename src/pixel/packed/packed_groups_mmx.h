@@ -1,0 +1,330 @@
+// MMX group kernels of the converters from packed 4:2:2, plugged into the
+// walkers of packed_rows.h: eight pixels per group to planar 4:2:0 and to
+// RGB, 32 bytes per block between packed orders, in 64-bit MMX registers
+// (pixel/core/mmx_asm.h). The writers then convert the pairs left over at
+// the end of each row with the portable code.
+//
+// One kernel per destination serves the MMX and the SSE members; they
+// differ only in their averaging policy:
+//   TruncatingAverages  the MMX members: every byte halved (low bit
+//                       dropped) before it is added, so an inner row's
+//                       blend and a filtered row pair's chroma are 0 to 2
+//                       below the portable rounding ones;
+//   RoundingAverages    the SSE members: the SSE byte average, bit-exact
+//                       with the portable blend, the SSE word shuffle and
+//                       a non-temporal prefetch ahead of the reads.
+// A row pair read as it stands (progressive, or a frame too short for the
+// filter) averages its chroma by rounding in both, as the portable member.
+//
+// Include only from *_mmx.cpp and *_sse.cpp files (RoundingAverages only
+// from the latter); everything has internal linkage.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <type_traits>
+
+#include "pixel/core/mmx_asm.h"
+#include "pixel/core/packed_lanes.h"
+#include "pixel/core/rgb_pixels.h"
+#include "pixel/core/row_protocol.h"
+#include "pixel/core/tables.h"
+#include "pixel/packed/packed_rows.h"
+
+namespace pelorin {
+namespace {
+
+using mmx::Mem;
+using mmx::Reg;
+
+struct TruncatingAverages {
+  static Reg Half(Reg a) { return mmx::ShiftRight64(mmx::And(a, Mem(HalvingMaskMmx)), 1); }
+  // The halves never sum past 254: the saturating add is exact.
+  static Reg Average(Reg a, Reg b) { return mmx::AddSatU8(Half(a), Half(b)); }
+  static Reg SwapWordPairs(Reg a) {
+    return mmx::Or(mmx::ShiftLeft32(a, 16), mmx::ShiftRight32(a, 16));
+  }
+  static void Prefetch(const void*) {}
+};
+
+struct RoundingAverages {
+  static Reg Average(Reg a, Reg b) { return mmx::Avg8(a, b); }
+  // Words 1 0 3 2.
+  static Reg SwapWordPairs(Reg a) { return mmx::Shuffle16<0xB1>(a); }
+  static void Prefetch(const void* p) { mmx::PrefetchNta(p); }
+};
+
+// Eight bytes of a tap at byte offset `at`: as they stand, or the outer
+// rows averaged and that averaged with the centre row.
+template <class Averages>
+inline Reg LoadTap8(const SourceRow& row, size_t at) {
+  return mmx::Load8(row.row + at);
+}
+template <class Averages>
+inline Reg LoadTap8(const BlendedRows& row, size_t at) {
+  const Reg outer = Averages::Average(mmx::Load8(row.above + at), mmx::Load8(row.below + at));
+  return Averages::Average(outer, mmx::Load8(row.centre + at));
+}
+
+template <class Averages>
+inline void PrefetchTap(const SourceRow& row, size_t at) {
+  Averages::Prefetch(row.row + at);
+}
+template <class Averages>
+inline void PrefetchTap(const BlendedRows& row, size_t at) {
+  Averages::Prefetch(row.above + at);
+  Averages::Prefetch(row.centre + at);
+  Averages::Prefetch(row.below + at);
+}
+
+// Read as 16-bit words, a packed row has its luma in the low byte (Yuy2)
+// or the high byte (Uyvy) of every word, the chroma in the other; the
+// first word of each pair carries U, the second V.
+template <class Lanes>
+struct WordLanesMmx {
+  static constexpr bool kLumaLow = Lanes::kY0 % 2 == 0;
+  static Reg Luma(Reg words) {
+    if constexpr (kLumaLow)
+      return mmx::And(words, Mem(LowByteMaskMmx));
+    else
+      return mmx::ShiftRight16(words, 8);
+  }
+  static Reg Chroma(Reg words) {
+    if constexpr (kLumaLow)
+      return mmx::ShiftRight16(words, 8);
+    else
+      return mmx::And(words, Mem(LowByteMaskMmx));
+  }
+};
+
+// ---------------------------------------------------------------------------
+// To planar 4:2:0: both rows' lumas stored as they are, each chroma sample
+// the average of the pair's two rows.
+
+template <class Lanes, class Averages>
+struct Yuv420GroupsMmx {
+  template <class Writer, class Upper, class Lower>
+  size_t operator()(const Writer&, const RowPairToPlanes<Upper, Lower>& rows, size_t pairs) const {
+    using W = WordLanesMmx<Lanes>;
+    constexpr bool kUnfiltered =
+        std::is_same_v<Upper, SourceRow> && std::is_same_v<Lower, SourceRow>;
+    // Copies: the stores below may alias any byte, the row set included.
+    const Yuv420Rows out = rows.out;
+    const Upper upper = rows.upper;
+    const Lower lower = rows.lower;
+    return EachGroup<4>(pairs, [&](size_t k) {
+      const size_t at = 4 * k;
+      PrefetchTap<Averages>(upper, at + 16);
+      PrefetchTap<Averages>(lower, at + 16);
+      const Reg a0 = LoadTap8<Averages>(upper, at), a1 = LoadTap8<Averages>(upper, at + 8);
+      const Reg b0 = LoadTap8<Averages>(lower, at), b1 = LoadTap8<Averages>(lower, at + 8);
+      mmx::Store8(out.yUpper + 2 * k, mmx::PackSatU16To8(W::Luma(a0), W::Luma(a1)));
+      mmx::Store8(out.yLower + 2 * k, mmx::PackSatU16To8(W::Luma(b0), W::Luma(b1)));
+      Reg c0, c1;  // U V U V words
+      if constexpr (kUnfiltered) {
+        // (a + b + 1) >> 1 on the chroma words, exactly the portable average.
+        auto rounded = [](Reg a, Reg b) {
+          return mmx::ShiftRight16(
+              mmx::Add16(mmx::Add16(W::Chroma(a), W::Chroma(b)), Mem(RoundOneMmx)), 1);
+        };
+        c0 = rounded(a0, b0);
+        c1 = rounded(a1, b1);
+      } else {
+        c0 = W::Chroma(Averages::Average(a0, b0));
+        c1 = W::Chroma(Averages::Average(a1, b1));
+      }
+      const Reg chroma = mmx::PackSatU16To8(c0, c1);  // U0 V0 U1 V1 U2 V2 U3 V3
+      const Reg zero = mmx::Zero();
+      mmx::Store4(out.u + k, mmx::PackSatU16To8(mmx::And(chroma, Mem(LowByteMaskMmx)), zero));
+      mmx::Store4(out.v + k, mmx::PackSatU16To8(mmx::ShiftRight16(chroma, 8), zero));
+    });
+  }
+};
+
+// ---------------------------------------------------------------------------
+// Between packed orders. Every order keeps Y0 in the first 16-bit word of
+// a pair and Y1 in the second, so luma only changes its byte within the
+// word; chroma takes the other byte and, where U and V trade words, the
+// two words of each 32-bit half exchange places. Shifts fill the vacated
+// bytes with zeros, so at most one mask per sample kind is needed.
+template <class From, class To, class Averages>
+struct WordReorderMmx {
+  static constexpr bool kLumaLowFrom = From::kY0 % 2 == 0, kLumaLowTo = To::kY0 % 2 == 0;
+  static constexpr bool kUFirstFrom = From::kU < 2, kUFirstTo = To::kU < 2;
+
+  // The bytes of one kind (at the low byte of each word or the high one)
+  // moved to the low or high byte.
+  template <bool kLowFrom, bool kLowTo>
+  static Reg Place(Reg v) {
+    if constexpr (kLowFrom && kLowTo) return mmx::And(v, Mem(LowByteMaskMmx));
+    if constexpr (kLowFrom && !kLowTo) return mmx::ShiftLeft16(v, 8);
+    if constexpr (!kLowFrom && kLowTo) return mmx::ShiftRight16(v, 8);
+    if constexpr (!kLowFrom && !kLowTo) return mmx::And(v, Mem(HighByteMaskMmx));
+  }
+  static Reg Apply(Reg v) {
+    const Reg luma = Place<kLumaLowFrom, kLumaLowTo>(v);
+    Reg chroma = Place<!kLumaLowFrom, !kLumaLowTo>(v);
+    if constexpr (kUFirstFrom != kUFirstTo) chroma = Averages::SwapWordPairs(chroma);
+    return mmx::Or(luma, chroma);
+  }
+};
+
+template <class From, class To, class Averages>
+struct ReorderGroupsMmx {
+  template <class Writer, class Tap>
+  size_t operator()(const Writer&, const RowToRow<Tap>& rows, size_t pairs) const {
+    uint8_t* const dst = rows.dst;
+    const Tap src = rows.src;
+    return EachGroup<8>(pairs, [&](size_t k) {
+      PrefetchTap<Averages>(src, 4 * k + 32);
+      for (size_t q = 0; q < 4; ++q) {
+        const size_t at = 4 * k + 8 * q;
+        mmx::Store8(dst + at,
+                    WordReorderMmx<From, To, Averages>::Apply(LoadTap8<Averages>(src, at)));
+      }
+    });
+  }
+};
+
+// ---------------------------------------------------------------------------
+// YUV to RGB, eight pixels per group, by the six-bit arithmetic: with
+// y = 74 (Y - 16), u = U - 128, v = V - 128, B = (y + 129 u) >> 6,
+// G = (y - (25 u + 52 v)) >> 6, R = (y + 102 v) >> 6, saturated to bytes.
+
+// Eight pixels' channels, one byte per lane.
+struct GroupBgrMmx {
+  Reg b, g, r;
+};
+
+// The interleaved 32-bit pixels B, G, R, 0 of a group, two per register.
+struct PixelQuadsMmx {
+  Reg p[4];
+};
+
+inline PixelQuadsMmx InterleaveBgr0(const GroupBgrMmx& c) {
+  const Reg zero = mmx::Zero();
+  const Reg bgLow = mmx::UnpackLo8(c.b, c.g), bgHigh = mmx::UnpackHi8(c.b, c.g);
+  const Reg r0Low = mmx::UnpackLo8(c.r, zero), r0High = mmx::UnpackHi8(c.r, zero);
+  return {{mmx::UnpackLo16(bgLow, r0Low), mmx::UnpackHi16(bgLow, r0Low),
+           mmx::UnpackLo16(bgHigh, r0High), mmx::UnpackHi16(bgHigh, r0High)}};
+}
+
+// Two B, G, R, 0 pixels into their six bytes at the bottom, the top two zero.
+inline Reg SqueezeToSix(Reg pixels) {
+  const Reg low = mmx::And(pixels, Mem(Rgb24PixelMaskMmx));
+  return mmx::Or(low, mmx::ShiftLeft64(mmx::ShiftRight64(pixels, 32), 24));
+}
+
+// 24 bytes exactly: nothing past the eighth pixel is written.
+inline void StoreBgrMmx(uint8_t* out, const GroupBgrMmx& c) {
+  const PixelQuadsMmx q = InterleaveBgr0(c);
+  const Reg s0 = SqueezeToSix(q.p[0]), s1 = SqueezeToSix(q.p[1]);
+  const Reg s2 = SqueezeToSix(q.p[2]), s3 = SqueezeToSix(q.p[3]);
+  mmx::Store8(out, mmx::Or(s0, mmx::ShiftLeft64(s1, 48)));
+  mmx::Store8(out + 8, mmx::Or(mmx::ShiftRight64(s1, 16), mmx::ShiftLeft64(s2, 32)));
+  mmx::Store8(out + 16, mmx::Or(mmx::ShiftRight64(s2, 32), mmx::ShiftLeft64(s3, 16)));
+}
+
+// 16 bytes of 16-bit words keeping the top bits of each channel.
+template <int kGreenBits>
+inline void StoreRgb16Mmx(uint8_t* out, const GroupBgrMmx& c) {
+  const Reg zero = mmx::Zero();
+  for (int h = 0; h < 2; ++h) {
+    const Reg b = h ? mmx::UnpackHi8(c.b, zero) : mmx::UnpackLo8(c.b, zero);
+    const Reg g = h ? mmx::UnpackHi8(c.g, zero) : mmx::UnpackLo8(c.g, zero);
+    const Reg r = h ? mmx::UnpackHi8(c.r, zero) : mmx::UnpackLo8(c.r, zero);
+    const Reg red = mmx::ShiftLeft16(mmx::ShiftRight16(r, 3), 5 + kGreenBits);
+    const Reg green = mmx::ShiftLeft16(mmx::ShiftRight16(g, 8 - kGreenBits), 5);
+    mmx::Store8(out + 8 * h, mmx::Or(mmx::Or(red, green), mmx::ShiftRight16(b, 3)));
+  }
+}
+
+// Eight pixels in the layout of a packer of rgb_pixels.h, as its Write
+// would store them one by one.
+template <class Pixels>
+inline void StoreRgbGroupMmx(uint8_t* out, const GroupBgrMmx& c) {
+  if constexpr (std::is_same_v<Pixels, Rgb32Pixels>) {
+    const PixelQuadsMmx q = InterleaveBgr0(c);
+    for (int i = 0; i < 4; ++i) mmx::Store8(out + 8 * i, q.p[i]);
+  } else if constexpr (std::is_same_v<Pixels, Rgb24Pixels>) {
+    StoreBgrMmx(out, c);
+  } else if constexpr (std::is_same_v<Pixels, Rgb565Pixels>) {
+    StoreRgb16Mmx<6>(out, c);
+  } else {
+    static_assert(std::is_same_v<Pixels, Rgb555Pixels>);
+    StoreRgb16Mmx<5>(out, c);
+  }
+}
+
+template <class Lanes, class Pixels, class Averages>
+struct RgbGroupsMmx {
+  template <class Writer, class Tap>
+  size_t operator()(const Writer&, const RowToRow<Tap>& rows, size_t pairs) const {
+    using W = WordLanesMmx<Lanes>;
+    const YuvToRgbVectorSetMmx& c = YuvToRgbVectorsMmx;
+    uint8_t* const dst = rows.dst;
+    const Tap src = rows.src;
+    return EachGroup<4>(pairs, [&](size_t k) {
+      const size_t at = 4 * k;
+      if constexpr (std::is_same_v<Tap, BlendedRows>) PrefetchTap<Averages>(src, at + 16);
+      const Reg w0 = LoadTap8<Averages>(src, at), w1 = LoadTap8<Averages>(src, at + 8);
+      const Reg c0 = W::Chroma(w0), c1 = W::Chroma(w1);  // U V U V words per load
+      // Words 0 and 2 of each load are U, words 1 and 3 V.
+      auto evenWords = [](Reg v) { return mmx::ShiftRight32(mmx::ShiftLeft32(v, 16), 16); };
+      const Reg uWords = mmx::PackSat32To16(evenWords(c0), evenWords(c1));
+      const Reg vWords = mmx::PackSat32To16(mmx::ShiftRight32(c0, 16), mmx::ShiftRight32(c1, 16));
+      const Reg u = mmx::Sub16(uWords, Mem(c.chromaOffset));
+      const Reg v = mmx::Sub16(vWords, Mem(c.chromaOffset));
+      const Reg blue = mmx::MulLo16(u, Mem(c.uToB));
+      const Reg red = mmx::MulLo16(v, Mem(c.vToR));
+      const Reg green = mmx::AddSat16(mmx::MulLo16(u, Mem(c.uToG)), mmx::MulLo16(v, Mem(c.vToG)));
+      const Reg luma[2] = {W::Luma(w0), W::Luma(w1)};
+      Reg b[2], g[2], r[2];
+      for (int h = 0; h < 2; ++h) {
+        // Each pair's terms doubled for its two pixels: pixels 0-3, then 4-7.
+        const Reg blueTerm = h ? mmx::UnpackHi16(blue, blue) : mmx::UnpackLo16(blue, blue);
+        const Reg greenTerm = h ? mmx::UnpackHi16(green, green) : mmx::UnpackLo16(green, green);
+        const Reg redTerm = h ? mmx::UnpackHi16(red, red) : mmx::UnpackLo16(red, red);
+        const Reg scaled = mmx::MulLo16(mmx::Sub16(luma[h], Mem(c.lumaOffset)), Mem(c.lumaGain));
+        b[h] = mmx::ShiftRightArith16(mmx::AddSat16(scaled, blueTerm), 6);
+        g[h] = mmx::ShiftRightArith16(mmx::SubSat16(scaled, greenTerm), 6);
+        r[h] = mmx::ShiftRightArith16(mmx::AddSat16(scaled, redTerm), 6);
+      }
+      const GroupBgrMmx bgr{mmx::PackSatU16To8(b[0], b[1]), mmx::PackSatU16To8(g[0], g[1]),
+                            mmx::PackSatU16To8(r[0], r[1])};
+      StoreRgbGroupMmx<Pixels>(dst + 2 * k * Pixels::kBytes, bgr);
+    });
+  }
+};
+
+// ---------------------------------------------------------------------------
+// The MMX and SSE members: the portable walkers with the kernels above.
+// Each member empties the MMX state on every return.
+
+template <class Filter, class Lanes, class Averages>
+inline void PackedToYuv420Mmx(uint8_t* dstY, uint8_t* dstU, uint8_t* dstV, int32_t dstStrideY,
+                              int32_t dstStrideUV, const uint8_t* src, int32_t srcStride,
+                              uint32_t width, int32_t height) {
+  const mmx::EmmsOnExit emms;
+  PackedToYuv420<Filter, Lanes>(dstY, dstU, dstV, dstStrideY, dstStrideUV, src, srcStride, width,
+                                height, Yuv420GroupsMmx<Lanes, Averages>{});
+}
+
+template <class Filter, class From, class To, class Averages>
+inline void PackedToPackedMmx(uint8_t* dst, int32_t dstStride, const uint8_t* src,
+                              int32_t srcStride, uint32_t width, int32_t height) {
+  const mmx::EmmsOnExit emms;
+  PackedToPacked<Filter, From, To>(dst, dstStride, src, srcStride, width, height,
+                                   ReorderGroupsMmx<From, To, Averages>{});
+}
+
+template <class Filter, class Lanes, class Pixels, class Averages>
+inline void PackedToRgbMmx(uint8_t* dst, int32_t dstStride, const uint8_t* src, int32_t srcStride,
+                           uint32_t width, int32_t height) {
+  const mmx::EmmsOnExit emms;
+  PackedToRgb<Filter, Lanes, Pixels>(dst, dstStride, src, srcStride, width, height,
+                                     RgbGroupsMmx<Lanes, Pixels, Averages>{});
+}
+
+}  // namespace
+}  // namespace pelorin
