@@ -24,11 +24,8 @@ uint32_t GroupedPairs(const Groups& groups, uint32_t pairs) {
   return groups.pairs ? pairs / groups.pairs * groups.pairs : 0;
 }
 
-bool IsPacked(Format f) {
-  return f == Format::Yuy2 || f == Format::Yvyu || f == Format::Uyvy || f == Format::Vyuy;
-}
-
-size_t PixelBytes(Format f) {
+// Bytes per pixel of a destination row; a plane's samples are one byte.
+size_t RowPixelBytes(Format f) {
   switch (f) {
     case Format::Rgb24:
       return 3;
@@ -118,7 +115,7 @@ void StorePair(Format to, uint8_t* row, uint32_t k, const Pair& p, bool inGroup,
     return;
   }
   const Colour colour = inGroup ? groups.colour : Colour::Table;
-  const size_t bytes = PixelBytes(to);
+  const size_t bytes = RowPixelBytes(to);
   uint8_t* out = row + 2 * size_t(k) * bytes;
   StoreRgb(to, out, ToBgr(colour, p.y0, p.u, p.v), FourthByte(to, p.y0, inGroup, threshold));
   StoreRgb(to, out + bytes, ToBgr(colour, p.y1, p.u, p.v),
@@ -159,14 +156,7 @@ uint8_t LumaKeyGroupByte(uint8_t y, uint32_t threshold) {
   return (halfAbove || difference == 1) ? 255 : 0;
 }
 
-const char* FormatName(Format f) {
-  static const char* const kNames[] = {"Yuv420", "Yv12",   "I420",   "Nv12",      "Nv12Fields",
-                                       "Yuy2",   "Yvyu",   "Uyvy",   "Vyuy",      "Rgb32",
-                                       "Rgb24",  "Rgb565", "Rgb555", "Rgb32Luma", "Rgb32LumaKey"};
-  return kNames[int(f)];
-}
-
-size_t RowBytes(Format f, uint32_t width) { return PixelBytes(f) * width; }
+size_t RowBytes(Format f, uint32_t width) { return RowPixelBytes(f) * width; }
 
 // ---------------------------------------------------------------------------
 // Planar 4:2:0 to packed 4:2:2 and RGB.

@@ -28,6 +28,8 @@
 #include <span>
 #include <string_view>
 
+#include "support/formats.h"
+
 namespace pelorin::test::models {
 
 // ---------------------------------------------------------------------------
@@ -69,27 +71,10 @@ inline uint8_t Blend(Averaging a, uint8_t above, uint8_t centre, uint8_t below) 
 uint8_t LumaKeyGroupByte(uint8_t y, uint32_t threshold);
 
 // ---------------------------------------------------------------------------
-// Formats and policies.
+// Formats (the one list in support/formats.h) and policies.
 
-enum class Format {
-  Yuv420,  // three plane pointers (a source, or a destination from packed 4:2:2)
-  Yv12,
-  I420,
-  Nv12,
-  Nv12Fields,  // two NV12 fields in one buffer (a source only)
-  Yuy2,
-  Yvyu,
-  Uyvy,
-  Vyuy,
-  Rgb32,
-  Rgb24,
-  Rgb565,
-  Rgb555,
-  Rgb32Luma,
-  Rgb32LumaKey,
-};
-
-const char* FormatName(Format f);
+using test::Format;
+using test::FormatName;
 
 // Bytes of one destination row of `width` pixels in a single-plane format
 // (the odd last pixel included: the member must leave it alone).

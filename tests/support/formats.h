@@ -10,6 +10,7 @@ enum class Format {
   Yv12,
   I420,
   Nv12,
+  Nv12Fields,  // two NV12 fields in one buffer (a source only)
   Yuy2,
   Yvyu,
   Uyvy,
@@ -23,9 +24,9 @@ enum class Format {
 };
 
 inline const char* FormatName(Format f) {
-  static const char* const kNames[] = {"Yuv420", "Yv12",   "I420",   "Nv12",      "Yuy2",
-                                       "Yvyu",   "Uyvy",   "Vyuy",   "Rgb32",     "Rgb24",
-                                       "Rgb565", "Rgb555", "Rgb32Luma", "Rgb32LumaKey"};
+  static const char* const kNames[] = {"Yuv420", "Yv12",   "I420",   "Nv12",      "Nv12Fields",
+                                       "Yuy2",   "Yvyu",   "Uyvy",   "Vyuy",      "Rgb32",
+                                       "Rgb24",  "Rgb565", "Rgb555", "Rgb32Luma", "Rgb32LumaKey"};
   return kNames[static_cast<int>(f)];
 }
 

@@ -27,6 +27,7 @@ namespace {
 
 namespace models = test::models;
 using models::Format;
+using test::IsPlanes;
 using test::FencedImage;
 using test::GuardedBuffer;
 using test::GuardSide;
@@ -84,7 +85,6 @@ const models::MemberModel& ModelOf(const Member& m) {
   return model ? *model : models::MemberModels().front();
 }
 
-bool IsPlanes(Format f) { return f == Format::Yv12 || f == Format::I420 || f == Format::Nv12; }
 bool IsNv12Source(Format f) { return f == Format::Nv12 || f == Format::Nv12Fields; }
 uint32_t Abs(int32_t h) { return h < 0 ? uint32_t(-int64_t(h)) : uint32_t(h); }
 
