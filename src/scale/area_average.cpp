@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "pixel/core/cpu_features.h"
 #include "pixel/core/mmx_asm.h"
 #include "scale/area_block.h"
 
@@ -19,6 +20,9 @@ struct AreaSet {
   uint32_t srcBytes;
   uint32_t dstBytes;
   AreaScaleKernelSwitch* kernels;
+  AreaScaleKernelSwitch* kernelsSse2;  // the same results faster, where the processor has SSE2
+
+  AreaSet WithSse2() const { return {srcBytes, dstBytes, kernelsSse2, nullptr}; }
 };
 
 // Row offsets are row index times the pitch in a 32-bit word; with an upward
@@ -58,7 +62,7 @@ const uint8_t* SourceEnd(const uint8_t* src, const uint32_t* xCounts, const uint
 }
 
 struct Rows {
-  const AreaSet& set;
+  AreaSet set;
   const uint8_t* src;
   const uint32_t* xCounts;
   const uint32_t* xOffsets;
@@ -100,8 +104,8 @@ void AreaScaleRows(const AreaSet& set, uint8_t* dst, const uint8_t* src, const u
       set.srcBytes == 3 ? SourceEnd(src, xCounts, xOffsets, yCounts, yOffsets, dstWidth,
                                     dstHeight, srcPitch, set.srcBytes)
                         : nullptr;
-  const Rows rows{set, src, xCounts, xOffsets, yCounts, yOffsets, srcPitch, srcEnd,
-                  edgeBackground};
+  const Rows rows{set.kernelsSse2 && (g_cpuFeatures & CpuFeatureSse2) ? set.WithSse2() : set,
+                  src, xCounts, xOffsets, yCounts, yOffsets, srcPitch, srcEnd, edgeBackground};
   const ptrdiff_t pitch = dstPitch;
   uint8_t* dstRow = dst;
   const bool smallSteps = maxStep <= 15;
@@ -132,10 +136,10 @@ void AreaScaleRows(const AreaSet& set, uint8_t* dst, const uint8_t* src, const u
   mmx::Emms();
 }
 
-const AreaSet kRgb24Set{3, 3, AreaScaleRgb24KernelSwitch};
-const AreaSet kRgb24ToRgb32Set{3, 4, AreaScaleRgb24ToRgb32KernelSwitch};
-const AreaSet kRgb32ToRgb24Set{4, 3, AreaScaleRgb32ToRgb24KernelSwitch};
-const AreaSet kRgb32Set{4, 4, AreaScaleRgb32KernelSwitch};
+const AreaSet kRgb24Set{3, 3, AreaScaleRgb24KernelSwitch, nullptr};
+const AreaSet kRgb24ToRgb32Set{3, 4, AreaScaleRgb24ToRgb32KernelSwitch, nullptr};
+const AreaSet kRgb32ToRgb24Set{4, 3, AreaScaleRgb32ToRgb24KernelSwitch, nullptr};
+const AreaSet kRgb32Set{4, 4, AreaScaleRgb32KernelSwitch, AreaScaleRgb32KernelSwitchSse2};
 
 }  // namespace
 

@@ -115,6 +115,9 @@ AreaAverageRowKernel AreaAverageRowRgb32ToRgb24Rows15Mmx;
 AreaAverageRowKernel AreaAverageRowRgb32ToRgb24Rows16Mmx;
 
 AreaScaleKernelSwitch AreaScaleRgb32KernelSwitch;
+// The same results with SSE2: side-by-side blocks of two columns four
+// destination pixels a step, all others through AreaScaleRgb32KernelSwitch.
+AreaScaleKernelSwitch AreaScaleRgb32KernelSwitchSse2;
 AreaAverageRowKernel AreaAverageRowRgb32Rows1Mmx;
 AreaAverageRowKernel AreaAverageRowRgb32Rows2Mmx;
 AreaAverageRowKernel AreaAverageRowRgb32Rows3Mmx;
