@@ -64,21 +64,69 @@ inline void AverageGroup(uint8_t* dst, const uint8_t* p, ptrdiff_t pitch) {
   _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), out);
 }
 
+// Two rows by two columns, sixteen destination pixels' worth of bytes at once:
+// floor((a + b + c + d) / 4), the program of this block, from byte averages.
+// With a + b = 2 h1 + l1 and c + d = 2 h2 + l2 (l the lost low bits), the
+// result is floor((h1 + h2) / 2), one more when l1, l2 and h1 + h2 are odd.
+inline __m128i FloorAverage(__m128i x, __m128i y, __m128i& lowBit) {
+  lowBit = _mm_and_si128(_mm_xor_si128(x, y), _mm_set1_epi8(1));
+  return _mm_sub_epi8(_mm_avg_epu8(x, y), lowBit);
+}
+
+inline __m128i LoadColumns(const uint8_t* p, bool second) {
+  const __m128 a = _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+  const __m128 b = _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16)));
+  return _mm_castps_si128(second ? _mm_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1))
+                                 : _mm_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0)));
+}
+
+constexpr bool IsShiftByTwo(const DivisionProgram& program) {
+  return program.p0 == 0 && program.shifts[0] == 0 && program.q == 2;
+}
+static_assert(IsShiftByTwo(AreaProgramFor(true, 2, kColumns)));
+
+// Eight source pixels of two rows into four destination pixels.
+inline void AverageTwoByTwo(uint8_t* dst, const uint8_t* p, ptrdiff_t pitch) {
+  __m128i l1, l2, l3;
+  const __m128i h1 = FloorAverage(LoadColumns(p, false), LoadColumns(p, true), l1);
+  const __m128i h2 = FloorAverage(LoadColumns(p + pitch, false), LoadColumns(p + pitch, true), l2);
+  const __m128i average = FloorAverage(h1, h2, l3);
+  const __m128i carry = _mm_and_si128(_mm_and_si128(l1, l2), l3);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_add_epi8(average, carry));
+}
+
 template <int K>
+inline void AverageFour(uint8_t* dst, const uint8_t* p, ptrdiff_t pitch) {
+  if constexpr (K == 2)
+    AverageTwoByTwo(dst, p, pitch);
+  else
+    AverageGroup<K>(dst, p, pitch);
+}
+
+// Paired: the caller knows every block of the row to have two columns, each
+// after the one before, so no group is checked.
+template <int K, bool Paired>
 void AverageRow(uint8_t* dst, const uint8_t* srcRow, const uint32_t* xOffsets,
                 const uint32_t* xCounts, uint32_t pixelCount, int32_t srcPitch,
                 const uint8_t* srcEnd) {
   const ptrdiff_t pitch = srcPitch;
   uint32_t i = 0;
+  if constexpr (Paired) {
+    if (pixelCount == 0) return;
+    const uint8_t* p = srcRow + xOffsets[0];
+    for (; i + kGroup <= pixelCount; i += kGroup, p += kGroup * kColumns * 4)
+      AverageFour<K>(dst + static_cast<ptrdiff_t>(i) * 4, p, pitch);
+  }
   while (i < pixelCount) {
     if (i + kGroup <= pixelCount && PairedGroupAt(xOffsets, xCounts, i)) {
-      AverageGroup<K>(dst + static_cast<ptrdiff_t>(i) * 4, srcRow + xOffsets[i], pitch);
+      AverageFour<K>(dst + static_cast<ptrdiff_t>(i) * 4, srcRow + xOffsets[i], pitch);
       i += kGroup;
       continue;
     }
     // Up to where the next group could start, by the MMX kernel.
     uint32_t end = i + 1;
-    while (end < pixelCount && !(end + kGroup <= pixelCount && PairedGroupAt(xOffsets, xCounts, end)))
+    while (end < pixelCount &&
+           !(end + kGroup <= pixelCount && PairedGroupAt(xOffsets, xCounts, end)))
       ++end;
     AreaScaleRgb32KernelSwitch(dst + static_cast<ptrdiff_t>(i) * 4, srcRow, xOffsets + i,
                                xCounts + i, end - i, srcPitch, K, srcEnd);
@@ -86,9 +134,17 @@ void AverageRow(uint8_t* dst, const uint8_t* srcRow, const uint32_t* xOffsets,
   }
 }
 
-template <size_t... I>
+template <bool Paired, size_t... I>
 constexpr std::array<AreaAverageRowKernel*, 16> RowsOf(std::index_sequence<I...>) {
-  return {&AverageRow<static_cast<int>(I) + 1>...};
+  return {&AverageRow<static_cast<int>(I) + 1, Paired>...};
+}
+
+template <bool Paired>
+void RunRow(uint8_t* dst, const uint8_t* srcRow, const uint32_t* xOffsets,
+            const uint32_t* xCounts, uint32_t pixelCount, int32_t srcPitch, uint32_t k,
+            const uint8_t* srcEnd) {
+  static constexpr auto kRows = RowsOf<Paired>(std::make_index_sequence<16>{});
+  if (k >= 1 && k <= 16) kRows[k - 1](dst, srcRow, xOffsets, xCounts, pixelCount, srcPitch, srcEnd);
 }
 
 }  // namespace
@@ -96,8 +152,13 @@ constexpr std::array<AreaAverageRowKernel*, 16> RowsOf(std::index_sequence<I...>
 void AreaScaleRgb32KernelSwitchSse2(uint8_t* dst, const uint8_t* srcRow, const uint32_t* xOffsets,
                                     const uint32_t* xCounts, uint32_t pixelCount,
                                     int32_t srcPitch, uint32_t k, const uint8_t* srcEnd) {
-  static constexpr auto kRows = RowsOf(std::make_index_sequence<16>{});
-  if (k >= 1 && k <= 16) kRows[k - 1](dst, srcRow, xOffsets, xCounts, pixelCount, srcPitch, srcEnd);
+  RunRow<false>(dst, srcRow, xOffsets, xCounts, pixelCount, srcPitch, k, srcEnd);
+}
+
+void AreaScaleRgb32PairsSwitchSse2(uint8_t* dst, const uint8_t* srcRow, const uint32_t* xOffsets,
+                                   const uint32_t* xCounts, uint32_t pixelCount,
+                                   int32_t srcPitch, uint32_t k, const uint8_t* srcEnd) {
+  RunRow<true>(dst, srcRow, xOffsets, xCounts, pixelCount, srcPitch, k, srcEnd);
 }
 
 }  // namespace pelorin

@@ -36,6 +36,7 @@ struct KernelSet {
   uint32_t srcBytes, dstBytes;
   Kernel kernels[16];  // none for a path reached through its switch alone
   Switch kernelSwitch;
+  bool pairsOnly = false;  // takes rows of side-by-side two-column blocks alone
 
   void Row(uint32_t k, uint8_t* dst, const uint8_t* srcRow, const uint32_t* xOffsets,
            const uint32_t* xCounts, uint32_t pixelCount, int32_t srcPitch,
@@ -53,6 +54,7 @@ const KernelSet kSets[] = {
     {"Rgb32ToRgb24", 4, 3, AREA_KERNELS(Rgb32ToRgb24), AreaScaleRgb32ToRgb24KernelSwitch},
     {"Rgb32", 4, 4, AREA_KERNELS(Rgb32), AreaScaleRgb32KernelSwitch},
     {"Rgb32 SSE2", 4, 4, {}, AreaScaleRgb32KernelSwitchSse2},
+    {"Rgb32 SSE2 pairs", 4, 4, {}, AreaScaleRgb32PairsSwitchSse2, true},
 };
 
 struct Layout {
@@ -69,13 +71,14 @@ const Layout kLayouts[] = {
     {"unaligned, upward", true, 3, 3},
 };
 
-enum class RowShape { Scrambled, PairRuns };
+enum class RowShape { Scrambled, PairRuns, Pairs };
 
 // A row of blocks as a table would lay them out, each starting where the
 // previous ended. Scrambled: every width 0..16 in a scrambled order, ending in
 // a full block whose last pixel meets the end. PairRuns: runs of two-column
 // blocks of every length, broken by other widths and by a block that leaves
-// a gap, ending in a run of eight that meets the end.
+// a gap, ending in a run of eight that meets the end. Pairs: two-column
+// blocks only, side by side up to the end.
 void BlockRow(test::Random& random, RowShape shape, uint32_t pixels, uint32_t srcBytes,
               uint32_t lead, std::vector<uint32_t>& offsets, std::vector<uint32_t>& counts,
               uint32_t& rowBytes) {
@@ -86,7 +89,7 @@ void BlockRow(test::Random& random, RowShape shape, uint32_t pixels, uint32_t sr
   for (uint32_t i = 0; i < pixels; ++i) {
     if (shape == RowShape::Scrambled) {
       counts[i] = (i * 7 + random.Below(3)) % 17;
-    } else if (i + 8 >= pixels || --runLeft > 0) {
+    } else if (shape == RowShape::Pairs || i + 8 >= pixels || --runLeft > 0) {
       counts[i] = 2;
     } else {
       runLeft = 1 + random.Below(10);
@@ -106,11 +109,14 @@ void BlockRow(test::Random& random, RowShape shape, uint32_t pixels, uint32_t sr
 TEST(AreaKernels, MatchTheModelBitForBit) {
   test::Random random(0x5EED);
   for (const KernelSet& set : kSets)
-    for (RowShape shape : {RowShape::Scrambled, RowShape::PairRuns})
+    for (RowShape shape : {RowShape::Scrambled, RowShape::PairRuns, RowShape::Pairs})
       for (const Layout& layout : kLayouts)
         for (uint32_t k = 1; k <= 16; ++k) {
+          if (set.pairsOnly && shape != RowShape::Pairs) continue;
           SCOPED_TRACE(testing::Message() << set.name << " k=" << k << " " << layout.what
-                                          << (shape == RowShape::PairRuns ? ", runs of pairs" : ""));
+                                          << (shape == RowShape::PairRuns ? ", runs of pairs"
+                                              : shape == RowShape::Pairs  ? ", pairs"
+                                                                          : ""));
           const uint32_t pixels = 37;
           std::vector<uint32_t> offsets, counts;
           uint32_t rowBytes;
@@ -165,6 +171,7 @@ TEST(AreaKernels, ColumnCountAboveSixteenGivesThePlainAverage) {
   // 20 columns by 2 rows of a ramp: the exact average instead of a jump
   // outside the block table.
   for (const KernelSet& set : kSets) {
+    if (set.pairsOnly) continue;
     test::CanaryImage src(20 * set.srcBytes, 2, 0);
     for (uint32_t r = 0; r < 2; ++r)
       for (uint32_t i = 0; i < 20 * set.srcBytes; ++i) src.row(r)[i] = static_cast<uint8_t>(i * 3 + r);
