@@ -148,50 +148,43 @@ constexpr std::array<RunLoop*, kMaxColumns> RunLoopsOf(std::index_sequence<I...>
   return {&AverageRun<Set, K, static_cast<int>(I) + 1>...};
 }
 
-template <class Set, int K>
-void AreaAverageRow(uint8_t* dst, const uint8_t* srcRow, const uint32_t* xOffsets,
-                    const uint32_t* xCounts, uint32_t pixelCount, int32_t srcPitch,
-                    const uint8_t* srcEnd) {
-  static constexpr auto kRunLoops = RunLoopsOf<Set, K>(std::make_index_sequence<kMaxColumns>{});
-  const ptrdiff_t pitch = srcPitch;
-  for (uint32_t i = 0; i < pixelCount;) {
-    const uint32_t n = xCounts[i];
-    uint32_t end = i + 1;
-    while (end < pixelCount && xCounts[end] == n) ++end;
-    uint8_t* d = dst + static_cast<ptrdiff_t>(i) * Set::kDst;
-    if (n > kMaxColumns) {
-      // Wider than any block here: the portable filter's plain average.
-      for (uint32_t j = i; j < end; ++j, d += Set::kDst)
-        WriteBlockAverageBgr(d, srcRow + xOffsets[j], n & 0xFFFF, K, pitch, Set::kSrc);
-    } else if (n == 0) {
-      for (uint32_t j = i; j < end; ++j, d += Set::kDst) StorePixel<Set>(d, mmx::Zero());
-    } else {
-      kRunLoops[n - 1](d, srcRow, xOffsets + i, end - i, pitch, srcEnd);
+// The set's row kernels, by row count.
+template <class Set>
+struct SetRows {
+  template <int K>
+  static void Row(PELORIN_AREA_KERNEL_PARAMS) {
+    static constexpr auto kRunLoops = RunLoopsOf<Set, K>(std::make_index_sequence<kMaxColumns>{});
+    const ptrdiff_t pitch = srcPitch;
+    for (uint32_t i = 0; i < pixelCount;) {
+      const uint32_t n = xCounts[i];
+      uint32_t end = i + 1;
+      while (end < pixelCount && xCounts[end] == n) ++end;
+      uint8_t* d = dst + static_cast<ptrdiff_t>(i) * Set::kDst;
+      if (n > kMaxColumns) {
+        // Wider than any block here: the portable filter's plain average.
+        for (uint32_t j = i; j < end; ++j, d += Set::kDst)
+          WriteBlockAverageBgr(d, srcRow + xOffsets[j], n & 0xFFFF, K, pitch, Set::kSrc);
+      } else if (n == 0) {
+        for (uint32_t j = i; j < end; ++j, d += Set::kDst) StorePixel<Set>(d, mmx::Zero());
+      } else {
+        kRunLoops[n - 1](d, srcRow, xOffsets + i, end - i, pitch, srcEnd);
+      }
+      i = end;
     }
-    i = end;
   }
-}
+};
 
-// The 16 kernels of a set, indexed by k - 1.
-template <class Set, size_t... I>
-constexpr std::array<AreaAverageRowKernel*, 16> KernelsOf(std::index_sequence<I...>) {
-  return {&AreaAverageRow<Set, static_cast<int>(I) + 1>...};
-}
+template <class Set, int K>
+constexpr auto AreaAverageRow = &SetRows<Set>::template Row<K>;
 
 template <class Set>
 void RunKernel(uint8_t* dst, const uint8_t* srcRow, const uint32_t* xOffsets,
                const uint32_t* xCounts, uint32_t pixelCount, int32_t srcPitch, uint32_t k,
                const uint8_t* srcEnd) {
-  static constexpr auto kKernels = KernelsOf<Set>(std::make_index_sequence<16>{});
-  if (k >= 1 && k <= 16) kKernels[k - 1](dst, srcRow, xOffsets, xCounts, pixelCount, srcPitch, srcEnd);
+  RunRowKernelFor<SetRows<Set>>(k, PELORIN_AREA_KERNEL_CALL);
 }
 
 }  // namespace
-
-#define PELORIN_AREA_KERNEL_PARAMS                                                        \
-  uint8_t *dst, const uint8_t *srcRow, const uint32_t *xOffsets, const uint32_t *xCounts, \
-      uint32_t pixelCount, int32_t srcPitch, const uint8_t *srcEnd
-#define PELORIN_AREA_KERNEL_CALL dst, srcRow, xOffsets, xCounts, pixelCount, srcPitch, srcEnd
 
 #define PELORIN_AREA_KERNEL_PARAMS_K                                                      \
   uint8_t *dst, const uint8_t *srcRow, const uint32_t *xOffsets, const uint32_t *xCounts, \
@@ -270,8 +263,6 @@ void AreaAverageRowRgb32Rows14Mmx(PELORIN_AREA_KERNEL_PARAMS) { AreaAverageRow<R
 void AreaAverageRowRgb32Rows15Mmx(PELORIN_AREA_KERNEL_PARAMS) { AreaAverageRow<Rgb32Set, 15>(PELORIN_AREA_KERNEL_CALL); }
 void AreaAverageRowRgb32Rows16Mmx(PELORIN_AREA_KERNEL_PARAMS) { AreaAverageRow<Rgb32Set, 16>(PELORIN_AREA_KERNEL_CALL); }
 
-#undef PELORIN_AREA_KERNEL_PARAMS
-#undef PELORIN_AREA_KERNEL_CALL
 #undef PELORIN_AREA_KERNEL_PARAMS_K
 #undef PELORIN_AREA_KERNEL_CALL_K
 

@@ -5,12 +5,11 @@
 // empties as before.
 #include <emmintrin.h>
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
-#include <utility>
 
 #include "scale/area_average.h"
+#include "scale/area_block.h"
 #include "scale/area_programs.h"
 
 namespace pelorin {
@@ -105,60 +104,48 @@ inline void AverageFour(uint8_t* dst, const uint8_t* p, ptrdiff_t pitch) {
 
 // Paired: the caller knows every block of the row to have two columns, each
 // after the one before, so no group is checked.
-template <int K, bool Paired>
-void AverageRow(uint8_t* dst, const uint8_t* srcRow, const uint32_t* xOffsets,
-                const uint32_t* xCounts, uint32_t pixelCount, int32_t srcPitch,
-                const uint8_t* srcEnd) {
-  const ptrdiff_t pitch = srcPitch;
-  uint32_t i = 0;
-  if constexpr (Paired) {
-    if (pixelCount == 0) return;
-    const uint8_t* p = srcRow + xOffsets[0];
-    for (; i + kGroup <= pixelCount; i += kGroup, p += kGroup * kColumns * 4)
-      AverageFour<K>(dst + static_cast<ptrdiff_t>(i) * 4, p, pitch);
-  }
-  while (i < pixelCount) {
-    if (i + kGroup <= pixelCount && PairedGroupAt(xOffsets, xCounts, i)) {
-      AverageFour<K>(dst + static_cast<ptrdiff_t>(i) * 4, srcRow + xOffsets[i], pitch);
-      i += kGroup;
-      continue;
-    }
-    // Up to where the next group could start, by the MMX kernel.
-    uint32_t end = i + 1;
-    while (end < pixelCount &&
-           !(end + kGroup <= pixelCount && PairedGroupAt(xOffsets, xCounts, end)))
-      ++end;
-    AreaScaleRgb32KernelSwitch(dst + static_cast<ptrdiff_t>(i) * 4, srcRow, xOffsets + i,
-                               xCounts + i, end - i, srcPitch, K, srcEnd);
-    i = end;
-  }
-}
-
-template <bool Paired, size_t... I>
-constexpr std::array<AreaAverageRowKernel*, 16> RowsOf(std::index_sequence<I...>) {
-  return {&AverageRow<static_cast<int>(I) + 1, Paired>...};
-}
-
 template <bool Paired>
-void RunRow(uint8_t* dst, const uint8_t* srcRow, const uint32_t* xOffsets,
-            const uint32_t* xCounts, uint32_t pixelCount, int32_t srcPitch, uint32_t k,
-            const uint8_t* srcEnd) {
-  static constexpr auto kRows = RowsOf<Paired>(std::make_index_sequence<16>{});
-  if (k >= 1 && k <= 16) kRows[k - 1](dst, srcRow, xOffsets, xCounts, pixelCount, srcPitch, srcEnd);
-}
+struct PathRows {
+  template <int K>
+  static void Row(PELORIN_AREA_KERNEL_PARAMS) {
+    const ptrdiff_t pitch = srcPitch;
+    uint32_t i = 0;
+    if constexpr (Paired) {
+      if (pixelCount == 0) return;
+      const uint8_t* p = srcRow + xOffsets[0];
+      for (; i + kGroup <= pixelCount; i += kGroup, p += kGroup * kColumns * 4)
+        AverageFour<K>(dst + static_cast<ptrdiff_t>(i) * 4, p, pitch);
+    }
+    while (i < pixelCount) {
+      if (i + kGroup <= pixelCount && PairedGroupAt(xOffsets, xCounts, i)) {
+        AverageFour<K>(dst + static_cast<ptrdiff_t>(i) * 4, srcRow + xOffsets[i], pitch);
+        i += kGroup;
+        continue;
+      }
+      // Up to where the next group could start, by the MMX kernel.
+      uint32_t end = i + 1;
+      while (end < pixelCount &&
+             !(end + kGroup <= pixelCount && PairedGroupAt(xOffsets, xCounts, end)))
+        ++end;
+      AreaScaleRgb32KernelSwitch(dst + static_cast<ptrdiff_t>(i) * 4, srcRow, xOffsets + i,
+                                 xCounts + i, end - i, srcPitch, K, srcEnd);
+      i = end;
+    }
+  }
+};
 
 }  // namespace
 
 void AreaScaleRgb32KernelSwitchSse2(uint8_t* dst, const uint8_t* srcRow, const uint32_t* xOffsets,
                                     const uint32_t* xCounts, uint32_t pixelCount,
                                     int32_t srcPitch, uint32_t k, const uint8_t* srcEnd) {
-  RunRow<false>(dst, srcRow, xOffsets, xCounts, pixelCount, srcPitch, k, srcEnd);
+  RunRowKernelFor<PathRows<false>>(k, PELORIN_AREA_KERNEL_CALL);
 }
 
 void AreaScaleRgb32PairsSwitchSse2(uint8_t* dst, const uint8_t* srcRow, const uint32_t* xOffsets,
                                    const uint32_t* xCounts, uint32_t pixelCount,
                                    int32_t srcPitch, uint32_t k, const uint8_t* srcEnd) {
-  RunRow<true>(dst, srcRow, xOffsets, xCounts, pixelCount, srcPitch, k, srcEnd);
+  RunRowKernelFor<PathRows<true>>(k, PELORIN_AREA_KERNEL_CALL);
 }
 
 }  // namespace pelorin
