@@ -1,7 +1,8 @@
 // SSE2 path of the 4-byte area-average set, beside its MMX kernels: blocks
 // of two columns that lie side by side, four destination pixels per step,
-// the same sums and the same division program, so the same bits. Every
-// other block goes to the set's MMX kernel, whose MMX state the driver
+// the same sums and the same division program, so the same bits (two rows
+// by two columns, whose program is a shift by two, from byte averages).
+// Every other block goes to the set's MMX kernel, whose MMX state the driver
 // empties as before.
 #include <emmintrin.h>
 

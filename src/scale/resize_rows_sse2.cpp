@@ -58,7 +58,8 @@ void ResizeRowBilinearRgb32Sse2(uint8_t* dst, const uint8_t* srcRow, const uint3
                                 int32_t srcPitch, uint32_t rowWeight, uint32_t count) {
   const ptrdiff_t pitch = srcPitch;
   const __m128i wy = ScaledWeights(_mm_set1_epi32(static_cast<int>(rowWeight)));
-  const uint32_t whole = count - count % kStep;
+  // Without column weights the row is the MMX kernel's, which then blends by 0.
+  const uint32_t whole = xWeights ? count - count % kStep : 0;
   for (uint32_t i = 0; i < whole; i += kStep) {
     const __m128i first = BilinearPair(srcRow, xOffsets + i, xWeights + i, pitch, wy);
     const __m128i second = BilinearPair(srcRow, xOffsets + i + 2, xWeights + i + 2, pitch, wy);
