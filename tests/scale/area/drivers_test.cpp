@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "scale/area_average.h"
-#include "support/feature_word.h"
+#include "scale/exact/feature_word.h"
 #include "support/guarded_buffer.h"
 #include "support/mmx_state.h"
 #include "area_model.h"
@@ -208,13 +208,12 @@ TEST(AreaDrivers, MatchThePerPixelReference) {
       {"column wholly outside, edge", 60, 30, 10, 10, true, 0, 0, false, false, 0x00FFFFFF, -1,
        -1, 10, 0x00FF0000},
   };
-  for (uint32_t word : test::kPathFeatureWords) {
-    const test::ScopedFeatureWord path(word);
+  // The non-SSE2 word runs the MMX kernels.
+  test::ForEachKernel([&] {
     test::Random random(77);
     for (const DriverSet& set : kDrivers)
       for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << test::PathName(word) << ", " << set.name << ": "
-                                        << c.what);
+        SCOPED_TRACE(testing::Message() << set.name << ": " << c.what);
         const DriverRun run = RunCase(set, c, random);
         ASSERT_EQ(run.expected.size(), run.actual.size());
         size_t mismatches = 0, first = 0;
@@ -223,7 +222,7 @@ TEST(AreaDrivers, MatchThePerPixelReference) {
         EXPECT_EQ(mismatches, 0u) << "first at byte " << first << ": expected "
                                   << int(run.expected[first]) << ", got " << int(run.actual[first]);
       }
-  }
+  });
 }
 
 TEST(AreaDrivers, ShrinkByFourGivesExactAverages) {

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "scale/area_average.h"
+#include "scale/exact/feature_word.h"
 #include "scale/resize/driver_model.h"
 #include "scale/resize_image.h"
 #include "scale/resize_rows.h"
 #include "support/failing_alloc.h"
-#include "support/feature_word.h"
 #include "support/guarded_buffer.h"
 #include "support/mmx_state.h"
 
@@ -100,8 +100,8 @@ TEST(ResizeImage, EveryPairModeAndEdgeMatchesPerPixelModel) {
   const uint32_t* backgrounds[] = {nullptr, &white, &odd};
   const Family families[] = {Family::Rgb32, Family::Rgb24, Family::Rgb24To32, Family::Rgb32To24,
                              Family::Gray8};
-  for (uint32_t word : test::kPathFeatureWords) {
-    const test::ScopedFeatureWord path(word);
+  // The non-SSE2 word runs the MMX kernels.
+  test::ForEachKernel([&] {
     uint64_t seed = 1;
     for (Family family : families)
       for (Shape s : shapes)
@@ -114,14 +114,14 @@ TEST(ResizeImage, EveryPairModeAndEdgeMatchesPerPixelModel) {
               if (boxes && family != Family::Gray8) continue;
               Outcome run = ResizeOnce(family, s, mode, flip, bg, seed++);
               SCOPED_TRACE(testing::Message()
-                           << test::PathName(word) << " " << Name(family) << " " << s.sw << "x"
-                           << s.sh << "->" << s.dw << "x" << s.dh << " mode " << mode << " bg "
-                           << (bg ? *bg : 0) << (flip ? " flipped" : ""));
+                           << Name(family) << " " << s.sw << "x" << s.sh << "->" << s.dw << "x"
+                           << s.dh << " mode " << mode << " bg " << (bg ? *bg : 0)
+                           << (flip ? " flipped" : ""));
               ASSERT_TRUE(run.canaries);
               ASSERT_TRUE(run.x87);
               ASSERT_EQ(FirstDifference(run, s, DstBytes(family)), "");
             }
-  }
+  });
 }
 
 // Worked results that need no model.
