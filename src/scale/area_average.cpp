@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "pixel/core/cpu_features.h"
 #include "pixel/core/mmx_asm.h"
 #include "scale/area_block.h"
 
@@ -19,6 +20,10 @@ struct AreaSet {
   uint32_t srcBytes;
   uint32_t dstBytes;
   AreaScaleKernelSwitch* kernels;
+  // The same results faster where the processor has SSE2: any row, and a row
+  // of side-by-side two-column blocks.
+  AreaScaleKernelSwitch* kernelsSse2;
+  AreaScaleKernelSwitch* pairsSse2;
 };
 
 // Row offsets are row index times the pitch in a 32-bit word; with an upward
@@ -33,6 +38,26 @@ bool KernelsTakeColumns(const uint32_t* xCounts, uint32_t begin, uint32_t end) {
   for (uint32_t i = begin; i < end; ++i)
     if (xCounts[i] > kKernelMaxCount) return false;
   return true;
+}
+
+// Whether every block of the range has two columns and starts where the one
+// before ends.
+bool SideBySidePairs(const uint32_t* xCounts, const uint32_t* xOffsets, uint32_t begin,
+                     uint32_t end) {
+  for (uint32_t i = begin; i < end; ++i)
+    if (xCounts[i] != 2 || (i > begin && xOffsets[i] != xOffsets[i - 1] + 8)) return false;
+  return true;
+}
+
+// The kernel switch for the plain columns [begin, end) of every row; none
+// when a block there is beyond the kernels.
+AreaScaleKernelSwitch* KernelsFor(const AreaSet& set, const uint32_t* xCounts,
+                                  const uint32_t* xOffsets, uint32_t begin, uint32_t end,
+                                  int32_t maxStep) {
+  if (maxStep > 15 || !KernelsTakeColumns(xCounts, begin, end)) return nullptr;
+  if (!set.kernelsSse2 || (g_cpuFeatures & CpuFeatureSse2) == 0) return set.kernels;
+  if (set.srcBytes == 4 && SideBySidePairs(xCounts, xOffsets, begin, end)) return set.pairsSse2;
+  return set.kernelsSse2;
 }
 
 // One past the last source byte any block of the call reaches: the kernels
@@ -72,11 +97,12 @@ struct Rows {
 
   // Plain averages of columns [from, from + count) of row r, through the
   // kernels when they may take the row, else the portable filter.
-  void Plain(uint8_t* dstRow, uint32_t r, uint32_t from, uint32_t count, bool kernels) const {
+  void Plain(uint8_t* dstRow, uint32_t r, uint32_t from, uint32_t count,
+             AreaScaleKernelSwitch* kernels) const {
     uint8_t* d = dstRow + static_cast<ptrdiff_t>(from) * set.dstBytes;
     const uint32_t k = yCounts[r];
     if (kernels && k >= 1 && k <= kKernelMaxCount)
-      set.kernels(d, SourceRow(r), xOffsets + from, xCounts + from, count, srcPitch, k, srcEnd);
+      kernels(d, SourceRow(r), xOffsets + from, xCounts + from, count, srcPitch, k, srcEnd);
     else
       AreaAverageRowC(d, SourceRow(r), xOffsets + from, xCounts + from, count, srcPitch,
                       static_cast<int32_t>(k & kCountMask), set.dstBytes, set.srcBytes);
@@ -104,10 +130,9 @@ void AreaScaleRows(const AreaSet& set, uint8_t* dst, const uint8_t* src, const u
                   edgeBackground};
   const ptrdiff_t pitch = dstPitch;
   uint8_t* dstRow = dst;
-  const bool smallSteps = maxStep <= 15;
 
   if (edgeMode == 0) {
-    const bool kernels = smallSteps && KernelsTakeColumns(xCounts, 0, dstWidth);
+    AreaScaleKernelSwitch* const kernels = KernelsFor(set, xCounts, xOffsets, 0, dstWidth, maxStep);
     for (uint32_t r = 0; r < dstHeight; ++r, dstRow += pitch)
       rows.Plain(dstRow, r, 0, dstWidth, kernels);
   } else {
@@ -118,7 +143,8 @@ void AreaScaleRows(const AreaSet& set, uint8_t* dst, const uint8_t* src, const u
     const uint32_t right = std::min(xFirstAfter, dstWidth);
     const uint32_t inner = std::min(innerCount, dstWidth - left);
     const uint32_t rightEdge = std::min(rightCount, dstWidth - right);
-    const bool kernels = smallSteps && KernelsTakeColumns(xCounts, left, left + inner);
+    AreaScaleKernelSwitch* const kernels =
+        KernelsFor(set, xCounts, xOffsets, left, left + inner, maxStep);
     uint32_t r = 0;
     for (; r < top; ++r, dstRow += pitch) rows.Edge(dstRow, r, 0, dstWidth);
     for (; r < bottom; ++r, dstRow += pitch) {
@@ -132,10 +158,11 @@ void AreaScaleRows(const AreaSet& set, uint8_t* dst, const uint8_t* src, const u
   mmx::Emms();
 }
 
-const AreaSet kRgb24Set{3, 3, AreaScaleRgb24KernelSwitch};
-const AreaSet kRgb24ToRgb32Set{3, 4, AreaScaleRgb24ToRgb32KernelSwitch};
-const AreaSet kRgb32ToRgb24Set{4, 3, AreaScaleRgb32ToRgb24KernelSwitch};
-const AreaSet kRgb32Set{4, 4, AreaScaleRgb32KernelSwitch};
+const AreaSet kRgb24Set{3, 3, AreaScaleRgb24KernelSwitch, nullptr, nullptr};
+const AreaSet kRgb24ToRgb32Set{3, 4, AreaScaleRgb24ToRgb32KernelSwitch, nullptr, nullptr};
+const AreaSet kRgb32ToRgb24Set{4, 3, AreaScaleRgb32ToRgb24KernelSwitch, nullptr, nullptr};
+const AreaSet kRgb32Set{4, 4, AreaScaleRgb32KernelSwitch, AreaScaleRgb32KernelSwitchSse2,
+                        AreaScaleRgb32PairsSwitchSse2};
 
 }  // namespace
 

@@ -115,6 +115,13 @@ AreaAverageRowKernel AreaAverageRowRgb32ToRgb24Rows15Mmx;
 AreaAverageRowKernel AreaAverageRowRgb32ToRgb24Rows16Mmx;
 
 AreaScaleKernelSwitch AreaScaleRgb32KernelSwitch;
+// The same results with SSE2: side-by-side blocks of two columns four
+// destination pixels a step, all others through AreaScaleRgb32KernelSwitch.
+AreaScaleKernelSwitch AreaScaleRgb32KernelSwitchSse2;
+// The same for a row whose blocks all have two columns, each starting where
+// the one before ends (as a table of an even halving lays them): nothing is
+// checked per block.
+AreaScaleKernelSwitch AreaScaleRgb32PairsSwitchSse2;
 AreaAverageRowKernel AreaAverageRowRgb32Rows1Mmx;
 AreaAverageRowKernel AreaAverageRowRgb32Rows2Mmx;
 AreaAverageRowKernel AreaAverageRowRgb32Rows3Mmx;

@@ -1,8 +1,9 @@
 // Area-average MMX row kernels: one template over the pair of pixel sizes and
-// the row count k; per destination pixel a switch on the column count n picks
-// a straight-line block (each of its k rows unrolled) whose division program
-// is fixed at compile time. Integer only; the kernels leave the MMX state in use (the drivers
-// empty it).
+// the row count k. A row is walked in runs of equal column count n: one jump
+// per run picks a loop whose straight-line block (each of its k rows
+// unrolled, a 4-byte source two columns per load) and division program are
+// fixed at compile time. Integer only; the kernels leave the MMX state in use
+// (the drivers empty it).
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -48,16 +49,28 @@ PELORIN_ALWAYS_INLINE Reg LoadPixelBefore(const uint8_t* p, const uint8_t* srcEn
   return mmx::UnpackLo8(mmx::FromWord(word), mmx::Zero());
 }
 
-// Lane sums of K rows by N columns, each row unrolled. Unrolling the rows as
-// well makes the object eight times larger and its sanitizer build take many
-// minutes. 16 x 16 x 255 fits 16 bits.
+// Lane sums of K rows by N columns, each row unrolled; a 4-byte source gives
+// two columns per 8-byte load. Unrolling the rows as well makes the object
+// eight times larger and its sanitizer build take many minutes. 16 x 16 x 255
+// fits 16 bits, and integer sums do not depend on their order.
 template <class Set, int K, int N>
 PELORIN_ALWAYS_INLINE Reg SumBlock(const uint8_t* p, ptrdiff_t srcPitch) {
-  Reg sum = mmx::Zero();
+  const Reg zero = mmx::Zero();
+  Reg sum = zero;
 #pragma GCC unroll 1
   for (int r = 0; r < K; ++r) {
+    if constexpr (Set::kSrc == 4) {
+#pragma GCC unroll 8
+      for (int c = 0; c + 2 <= N; c += 2) {
+        const Reg two = mmx::Load8(p + c * 4);
+        sum = mmx::Add16(sum, mmx::UnpackLo8(two, zero));
+        sum = mmx::Add16(sum, mmx::UnpackHi8(two, zero));
+      }
+      if constexpr (N % 2 != 0) sum = mmx::Add16(sum, LoadPixel(p + (N - 1) * 4));
+    } else {
 #pragma GCC unroll 16
-    for (int c = 0; c < N; ++c) sum = mmx::Add16(sum, LoadPixel(p + c * Set::kSrc));
+      for (int c = 0; c < N; ++c) sum = mmx::Add16(sum, LoadPixel(p + c * Set::kSrc));
+    }
     p += srcPitch;
   }
   return sum;
@@ -110,70 +123,68 @@ PELORIN_ALWAYS_INLINE bool ReachesSourceEnd(const uint8_t* p, uint32_t n, ptrdif
   return srcEnd - last < 4;
 }
 
-template <class Set, int K>
-void AreaAverageRow(uint8_t* dst, const uint8_t* srcRow, const uint32_t* xOffsets,
-                    const uint32_t* xCounts, uint32_t pixelCount, int32_t srcPitch,
-                    const uint8_t* srcEnd) {
-  const ptrdiff_t pitch = srcPitch;
-  for (uint32_t i = 0; i < pixelCount; ++i, dst += Set::kDst) {
-    const uint32_t n = xCounts[i];
+// A run of blocks that all have N columns (1 to 16).
+template <class Set, int K, int N>
+void AverageRun(uint8_t* dst, const uint8_t* srcRow, const uint32_t* xOffsets, uint32_t count,
+                ptrdiff_t pitch, const uint8_t* srcEnd) {
+  for (uint32_t i = 0; i < count; ++i, dst += Set::kDst) {
     const uint8_t* p = srcRow + xOffsets[i];
-    if (n > kMaxColumns) {
-      // Wider than any block here: the portable filter's plain average.
-      WriteBlockAverageBgr(dst, p, n & 0xFFFF, K, pitch, Set::kSrc);
-      continue;
-    }
-    if (n != 0 && ReachesSourceEnd<Set, K>(p, n, pitch, srcEnd)) {
+    if (ReachesSourceEnd<Set, K>(p, N, pitch, srcEnd)) {
       uint16_t lanes[4];
-      SumBlockBefore<Set, K>(p, n, pitch, srcEnd, lanes);
-      const Reg sum = mmx::Load8(lanes);
-      StorePixel<Set>(dst, RunProgram(sum, AreaProgramFor(Set::kFourByteSet, K, n)));
+      SumBlockBefore<Set, K>(p, N, pitch, srcEnd, lanes);
+      StorePixel<Set>(dst, RunProgram(mmx::Load8(lanes), AreaProgramFor(Set::kFourByteSet, K, N)));
       continue;
     }
-    Reg result;
-    switch (n) {
-      case 0: result = mmx::Zero(); break;
-      case 1: result = AverageBlock<Set, K, 1>(p, pitch); break;
-      case 2: result = AverageBlock<Set, K, 2>(p, pitch); break;
-      case 3: result = AverageBlock<Set, K, 3>(p, pitch); break;
-      case 4: result = AverageBlock<Set, K, 4>(p, pitch); break;
-      case 5: result = AverageBlock<Set, K, 5>(p, pitch); break;
-      case 6: result = AverageBlock<Set, K, 6>(p, pitch); break;
-      case 7: result = AverageBlock<Set, K, 7>(p, pitch); break;
-      case 8: result = AverageBlock<Set, K, 8>(p, pitch); break;
-      case 9: result = AverageBlock<Set, K, 9>(p, pitch); break;
-      case 10: result = AverageBlock<Set, K, 10>(p, pitch); break;
-      case 11: result = AverageBlock<Set, K, 11>(p, pitch); break;
-      case 12: result = AverageBlock<Set, K, 12>(p, pitch); break;
-      case 13: result = AverageBlock<Set, K, 13>(p, pitch); break;
-      case 14: result = AverageBlock<Set, K, 14>(p, pitch); break;
-      case 15: result = AverageBlock<Set, K, 15>(p, pitch); break;
-      default: result = AverageBlock<Set, K, 16>(p, pitch); break;
-    }
-    StorePixel<Set>(dst, result);
+    StorePixel<Set>(dst, AverageBlock<Set, K, N>(p, pitch));
   }
 }
 
-// The 16 kernels of a set, indexed by k - 1.
-template <class Set, size_t... I>
-constexpr std::array<AreaAverageRowKernel*, 16> KernelsOf(std::index_sequence<I...>) {
-  return {&AreaAverageRow<Set, static_cast<int>(I) + 1>...};
+using RunLoop = void(uint8_t*, const uint8_t*, const uint32_t*, uint32_t, ptrdiff_t,
+                     const uint8_t*);
+
+// The run loops of a row count, indexed by n - 1.
+template <class Set, int K, size_t... I>
+constexpr std::array<RunLoop*, kMaxColumns> RunLoopsOf(std::index_sequence<I...>) {
+  return {&AverageRun<Set, K, static_cast<int>(I) + 1>...};
 }
+
+// The set's row kernels, by row count.
+template <class Set>
+struct SetRows {
+  template <int K>
+  static void Row(PELORIN_AREA_KERNEL_PARAMS) {
+    static constexpr auto kRunLoops = RunLoopsOf<Set, K>(std::make_index_sequence<kMaxColumns>{});
+    const ptrdiff_t pitch = srcPitch;
+    for (uint32_t i = 0; i < pixelCount;) {
+      const uint32_t n = xCounts[i];
+      uint32_t end = i + 1;
+      while (end < pixelCount && xCounts[end] == n) ++end;
+      uint8_t* d = dst + static_cast<ptrdiff_t>(i) * Set::kDst;
+      if (n > kMaxColumns) {
+        // Wider than any block here: the portable filter's plain average.
+        for (uint32_t j = i; j < end; ++j, d += Set::kDst)
+          WriteBlockAverageBgr(d, srcRow + xOffsets[j], n & 0xFFFF, K, pitch, Set::kSrc);
+      } else if (n == 0) {
+        for (uint32_t j = i; j < end; ++j, d += Set::kDst) StorePixel<Set>(d, mmx::Zero());
+      } else {
+        kRunLoops[n - 1](d, srcRow, xOffsets + i, end - i, pitch, srcEnd);
+      }
+      i = end;
+    }
+  }
+};
+
+template <class Set, int K>
+constexpr auto AreaAverageRow = &SetRows<Set>::template Row<K>;
 
 template <class Set>
 void RunKernel(uint8_t* dst, const uint8_t* srcRow, const uint32_t* xOffsets,
                const uint32_t* xCounts, uint32_t pixelCount, int32_t srcPitch, uint32_t k,
                const uint8_t* srcEnd) {
-  static constexpr auto kKernels = KernelsOf<Set>(std::make_index_sequence<16>{});
-  if (k >= 1 && k <= 16) kKernels[k - 1](dst, srcRow, xOffsets, xCounts, pixelCount, srcPitch, srcEnd);
+  RunRowKernelFor<SetRows<Set>>(k, PELORIN_AREA_KERNEL_CALL);
 }
 
 }  // namespace
-
-#define PELORIN_AREA_KERNEL_PARAMS                                                        \
-  uint8_t *dst, const uint8_t *srcRow, const uint32_t *xOffsets, const uint32_t *xCounts, \
-      uint32_t pixelCount, int32_t srcPitch, const uint8_t *srcEnd
-#define PELORIN_AREA_KERNEL_CALL dst, srcRow, xOffsets, xCounts, pixelCount, srcPitch, srcEnd
 
 #define PELORIN_AREA_KERNEL_PARAMS_K                                                      \
   uint8_t *dst, const uint8_t *srcRow, const uint32_t *xOffsets, const uint32_t *xCounts, \
@@ -252,8 +263,6 @@ void AreaAverageRowRgb32Rows14Mmx(PELORIN_AREA_KERNEL_PARAMS) { AreaAverageRow<R
 void AreaAverageRowRgb32Rows15Mmx(PELORIN_AREA_KERNEL_PARAMS) { AreaAverageRow<Rgb32Set, 15>(PELORIN_AREA_KERNEL_CALL); }
 void AreaAverageRowRgb32Rows16Mmx(PELORIN_AREA_KERNEL_PARAMS) { AreaAverageRow<Rgb32Set, 16>(PELORIN_AREA_KERNEL_CALL); }
 
-#undef PELORIN_AREA_KERNEL_PARAMS
-#undef PELORIN_AREA_KERNEL_CALL
 #undef PELORIN_AREA_KERNEL_PARAMS_K
 #undef PELORIN_AREA_KERNEL_CALL_K
 

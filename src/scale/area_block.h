@@ -1,10 +1,13 @@
 // Scalar block sums shared by the portable row filters and the kernels'
-// fallback for blocks wider than they handle. Included by files built with
-// different instruction sets, so everything here is static inline.
+// fallback for blocks wider than they handle, and the kernels' choice by row
+// count. Included by files built with different instruction sets, so
+// everything here is static inline.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 
 namespace pelorin {
 
@@ -44,6 +47,23 @@ static inline void WriteBlockAverageBgr(uint8_t* dst, const uint8_t* p, uint32_t
   if (area == 0) return;
   const BgrSums s = SumBlockBgr(p, columns, rows, srcPitch, srcPixelBytes);
   for (int c = 0; c < 3; ++c) dst[c] = static_cast<uint8_t>(s.c[c] / area);
+}
+
+// The parameters of a row kernel, and the call that passes them on.
+#define PELORIN_AREA_KERNEL_PARAMS                                                        \
+  uint8_t *dst, const uint8_t *srcRow, const uint32_t *xOffsets, const uint32_t *xCounts, \
+      uint32_t pixelCount, int32_t srcPitch, const uint8_t *srcEnd
+#define PELORIN_AREA_KERNEL_CALL dst, srcRow, xOffsets, xCounts, pixelCount, srcPitch, srcEnd
+
+// Runs Rows::Row<k>, a row kernel for k rows, for k of 1 to 16; nothing for
+// any other k.
+template <class Rows>
+static inline void RunRowKernelFor(uint32_t k, PELORIN_AREA_KERNEL_PARAMS) {
+  using Kernel = void (*)(PELORIN_AREA_KERNEL_PARAMS);
+  static constexpr auto kKernels = []<size_t... I>(std::index_sequence<I...>) {
+    return std::array<Kernel, 16>{&Rows::template Row<static_cast<int>(I) + 1>...};
+  }(std::make_index_sequence<16>{});
+  if (k >= 1 && k <= 16) kKernels[k - 1](PELORIN_AREA_KERNEL_CALL);
 }
 
 }  // namespace pelorin

@@ -7,6 +7,7 @@
 #include <memory>
 #include <new>
 
+#include "pixel/core/cpu_features.h"
 #include "scale/area_average.h"
 #include "scale/resize_image.h"
 #include "scale/resize_kernels.h"
@@ -226,6 +227,8 @@ bool ResizeRgb32(uint8_t* dst, uint32_t dstWidth, uint32_t dstHeight, int32_t ds
     AreaRows(c, plan, AreaScaleRgb32Rows);
   } else {
     const bool equalWidth = xStart == 0.0 && dstWidth == srcWidth;
+    const RowKernel bilinear = (g_cpuFeatures & CpuFeatureSse2) ? ResizeRowBilinearRgb32Sse2
+                                                                : ResizeRowBilinearRgb32Mmx;
     const Runs topRuns{ResizeRowTopLeftRgb32Mmx, ResizeRowTopRgb32Mmx, ResizeRowTopRightRgb32Mmx};
     const Runs bottomRuns{ResizeRowBottomLeftRgb32Mmx, ResizeRowBottomRgb32Mmx,
                           ResizeRowBottomRightRgb32Mmx};
@@ -252,8 +255,8 @@ bool ResizeRgb32(uint8_t* dst, uint32_t dstWidth, uint32_t dstHeight, int32_t ds
         ResizeRowHorizontalRgb32Mmx(inner, srcRow, c.background, plan.xOffsets + plan.L,
                                     plan.xWeights + plan.L, plan.innerCount);
       else
-        ResizeRowBilinearRgb32Mmx(inner, srcRow, c.background, plan.xOffsets + plan.L,
-                                  plan.xWeights + plan.L, srcPitch, wy, plan.innerCount);
+        bilinear(inner, srcRow, c.background, plan.xOffsets + plan.L, plan.xWeights + plan.L,
+                 srcPitch, wy, plan.innerCount);
     }
   }
   LeaveMmxState();

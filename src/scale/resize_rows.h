@@ -26,6 +26,8 @@ PELORIN_ROW8(ResizeRowBottomRgb32Mmx);
 PELORIN_ROW8(ResizeRowLeftRgb32Mmx);
 PELORIN_ROW8(ResizeRowRightRgb32Mmx);
 PELORIN_ROW8(ResizeRowBilinearRgb32Mmx);
+// The same bits with SSE2, four pixels a step.
+PELORIN_ROW8(ResizeRowBilinearRgb32Sse2);
 void ResizeRowHorizontalRgb32Mmx(uint8_t* dst, const uint8_t* srcRow, const uint32_t* background,
                                  const uint32_t* xOffsets, const uint32_t* xWeights,
                                  uint32_t count);

@@ -1,5 +1,6 @@
-// MMX row kernels of the resize drivers: one pixel per step, its bytes in
-// four 16-bit lanes. lerp(a, b, w) = a + floor((b - a) * w / 256) is a
+// MMX row kernels of the resize drivers: two pixels per loop step, each
+// pixel's bytes in four 16-bit lanes; a 4-byte pixel and the one after it
+// come in one 8-byte load. lerp(a, b, w) = a + floor((b - a) * w / 256) is a
 // multiply, a logical shift and a wrapping byte add, exact in every lane.
 // The kernels leave the MMX state to their driver (LeaveMmxState).
 #include <cstddef>
@@ -40,6 +41,27 @@ PELORIN_INLINE Reg Pixel(const uint8_t* at) {
     return Lanes(static_cast<uint32_t>(at[0]) | static_cast<uint32_t>(at[1]) << 8 |
                  static_cast<uint32_t>(at[2]) << 16);
   }
+}
+
+// The pixel at p and the one after it.
+template <int Bytes>
+PELORIN_INLINE void PixelAndNext(const uint8_t* p, Reg& at, Reg& next) {
+  if constexpr (Bytes == 4) {
+    const Reg both = mmx::Load8(p);
+    at = mmx::UnpackLo8(both, mmx::Zero());
+    next = mmx::UnpackHi8(both, mmx::Zero());
+  } else {
+    at = Pixel<Bytes>(p);
+    next = Pixel<Bytes>(p + Bytes);
+  }
+}
+
+// lerp(p, p', w)
+template <int Bytes>
+PELORIN_INLINE Reg LerpNext(const uint8_t* p, Reg w) {
+  Reg at, next;
+  PixelAndNext<Bytes>(p, at, next);
+  return Lerp(at, next, w);
 }
 
 // Destination writers: 4 bytes whole, 3 bytes exactly, or 4 bytes from a
@@ -83,7 +105,7 @@ struct NestedCorner {
 // lerp(bg, lerp(p, p', wx), wy)
 struct EdgeRow {
   template <int S> PELORIN_INLINE static Reg Apply(const Inputs& in) {
-    return Lerp(in.bg, Lerp(Pixel<S>(in.p), Pixel<S>(in.p + S), in.wx), in.wy);
+    return Lerp(in.bg, LerpNext<S>(in.p, in.wx), in.wy);
   }
 };
 // lerp(lerp(bg, p, wx), lerp(bg, q, wx), wy)
@@ -102,15 +124,13 @@ struct BackgroundLastColumn {
 // lerp(lerp(p, p', wx), lerp(q, q', wx), wy)
 struct Bilinear {
   template <int S> PELORIN_INLINE static Reg Apply(const Inputs& in) {
-    const uint8_t* q = in.p + in.pitch;
-    return Lerp(Lerp(Pixel<S>(in.p), Pixel<S>(in.p + S), in.wx),
-                Lerp(Pixel<S>(q), Pixel<S>(q + S), in.wx), in.wy);
+    return Lerp(LerpNext<S>(in.p, in.wx), LerpNext<S>(in.p + in.pitch, in.wx), in.wy);
   }
 };
 // lerp(p, p', wx)
 struct Horizontal {
   template <int S> PELORIN_INLINE static Reg Apply(const Inputs& in) {
-    return Lerp(Pixel<S>(in.p), Pixel<S>(in.p + S), in.wx);
+    return LerpNext<S>(in.p, in.wx);
   }
 };
 // lerp(p, q, wy)
@@ -126,11 +146,17 @@ PELORIN_INLINE void WalkRow(uint8_t* dst, const uint8_t* srcRow, const uint32_t*
                             uint32_t rowWeight, uint32_t count) {
   constexpr int kDstBytes = Kind == Out::ThreeBytes ? 3 : 4;
   Inputs in{nullptr, srcPitch, Lanes(background ? *background : 0u), mmx::Zero(), Lanes(rowWeight)};
-  for (uint32_t i = 0; i < count; ++i, dst += kDstBytes) {
+  auto one = [&](uint32_t i) {
     in.p = srcRow + xOffsets[i];
     in.wx = xWeights ? LanesAt(xWeights + i) : mmx::Zero();
-    StorePixel<Kind>(dst, Formula::template Apply<SrcBytes>(in));
+    StorePixel<Kind>(dst + static_cast<size_t>(i) * kDstBytes, Formula::template Apply<SrcBytes>(in));
+  };
+  uint32_t i = 0;
+  for (; i + 2 <= count; i += 2) {
+    one(i);
+    one(i + 1);
   }
+  if (i < count) one(i);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "scale/area_average.h"
+#include "scale/exact/feature_word.h"
 #include "support/guarded_buffer.h"
 #include "support/mmx_state.h"
 #include "area_model.h"
@@ -182,6 +183,11 @@ DriverRun RunCase(const DriverSet& set, const Case& c, test::Random& random) {
 TEST(AreaDrivers, MatchThePerPixelReference) {
   const Case cases[] = {
       {"shrink by 4 (4 x 4 blocks)", 640, 480, 160, 120, false},
+      {"shrink by 2 (2 x 2 blocks)", 646, 38, 323, 19, false},
+      {"shrink by 2, edge, both upward", 90, 42, 45, 21, true, 0, 0, true, true, 0x00102030},
+      {"shrink by about 2: runs of 2 broken by 3", 61, 47, 29, 23, false, 0, 0, true, false},
+      {"shrink by 2 down, 3 across", 93, 40, 31, 20, false},
+      {"shrink by 2 across, 5 down", 70, 50, 35, 10, false, 0, 0, false, true},
       {"odd sizes", 61, 47, 13, 9, false},
       {"odd sizes, edge", 61, 47, 13, 9, true},
       {"odd sizes, upward source", 61, 47, 13, 9, false, 0, 0, true},
@@ -202,18 +208,21 @@ TEST(AreaDrivers, MatchThePerPixelReference) {
       {"column wholly outside, edge", 60, 30, 10, 10, true, 0, 0, false, false, 0x00FFFFFF, -1,
        -1, 10, 0x00FF0000},
   };
-  test::Random random(77);
-  for (const DriverSet& set : kDrivers)
-    for (const Case& c : cases) {
-      SCOPED_TRACE(testing::Message() << set.name << ": " << c.what);
-      const DriverRun run = RunCase(set, c, random);
-      ASSERT_EQ(run.expected.size(), run.actual.size());
-      size_t mismatches = 0, first = 0;
-      for (size_t i = 0; i < run.expected.size(); ++i)
-        if (run.expected[i] != run.actual[i] && mismatches++ == 0) first = i;
-      EXPECT_EQ(mismatches, 0u) << "first at byte " << first << ": expected "
-                                << int(run.expected[first]) << ", got " << int(run.actual[first]);
-    }
+  // The non-SSE2 word runs the MMX kernels.
+  test::ForEachKernel([&] {
+    test::Random random(77);
+    for (const DriverSet& set : kDrivers)
+      for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << set.name << ": " << c.what);
+        const DriverRun run = RunCase(set, c, random);
+        ASSERT_EQ(run.expected.size(), run.actual.size());
+        size_t mismatches = 0, first = 0;
+        for (size_t i = 0; i < run.expected.size(); ++i)
+          if (run.expected[i] != run.actual[i] && mismatches++ == 0) first = i;
+        EXPECT_EQ(mismatches, 0u) << "first at byte " << first << ": expected "
+                                  << int(run.expected[first]) << ", got " << int(run.actual[first]);
+      }
+  });
 }
 
 TEST(AreaDrivers, ShrinkByFourGivesExactAverages) {

@@ -34,8 +34,18 @@ using Switch = void (*)(uint8_t*, const uint8_t*, const uint32_t*, const uint32_
 struct KernelSet {
   const char* name;
   uint32_t srcBytes, dstBytes;
-  Kernel kernels[16];
+  Kernel kernels[16];  // none for a path reached through its switch alone
   Switch kernelSwitch;
+  bool pairsOnly = false;  // takes rows of side-by-side two-column blocks alone
+
+  void Row(uint32_t k, uint8_t* dst, const uint8_t* srcRow, const uint32_t* xOffsets,
+           const uint32_t* xCounts, uint32_t pixelCount, int32_t srcPitch,
+           const uint8_t* srcEnd) const {
+    if (kernels[k - 1])
+      kernels[k - 1](dst, srcRow, xOffsets, xCounts, pixelCount, srcPitch, srcEnd);
+    else
+      kernelSwitch(dst, srcRow, xOffsets, xCounts, pixelCount, srcPitch, k, srcEnd);
+  }
 };
 
 const KernelSet kSets[] = {
@@ -43,6 +53,8 @@ const KernelSet kSets[] = {
     {"Rgb24ToRgb32", 3, 4, AREA_KERNELS(Rgb24ToRgb32), AreaScaleRgb24ToRgb32KernelSwitch},
     {"Rgb32ToRgb24", 4, 3, AREA_KERNELS(Rgb32ToRgb24), AreaScaleRgb32ToRgb24KernelSwitch},
     {"Rgb32", 4, 4, AREA_KERNELS(Rgb32), AreaScaleRgb32KernelSwitch},
+    {"Rgb32 SSE2", 4, 4, {}, AreaScaleRgb32KernelSwitchSse2},
+    {"Rgb32 SSE2 pairs", 4, 4, {}, AreaScaleRgb32PairsSwitchSse2, true},
 };
 
 struct Layout {
@@ -59,61 +71,85 @@ const Layout kLayouts[] = {
     {"unaligned, upward", true, 3, 3},
 };
 
-// A row of blocks of every width 0..16 in a scrambled order, each block
-// starting where the previous ended, as a table would lay them out.
-void BlockRow(test::Random& random, uint32_t pixels, uint32_t srcBytes, uint32_t lead,
-              std::vector<uint32_t>& offsets, std::vector<uint32_t>& counts, uint32_t& rowBytes) {
+enum class RowShape { Scrambled, PairRuns, Pairs };
+
+// A row of blocks as a table would lay them out, each starting where the
+// previous ended. Scrambled: every width 0..16 in a scrambled order, ending in
+// a full block whose last pixel meets the end. PairRuns: runs of two-column
+// blocks of every length, broken by other widths and by a block that leaves
+// a gap, ending in a run of eight that meets the end. Pairs: two-column
+// blocks only, side by side up to the end.
+void BlockRow(test::Random& random, RowShape shape, uint32_t pixels, uint32_t srcBytes,
+              uint32_t lead, std::vector<uint32_t>& offsets, std::vector<uint32_t>& counts,
+              uint32_t& rowBytes) {
   offsets.assign(pixels, 0);
   counts.assign(pixels, 0);
   uint32_t at = lead;
+  uint32_t runLeft = 1;
   for (uint32_t i = 0; i < pixels; ++i) {
-    counts[i] = (i * 7 + random.Below(3)) % 17;
+    if (shape == RowShape::Scrambled) {
+      counts[i] = (i * 7 + random.Below(3)) % 17;
+    } else if (shape == RowShape::Pairs || i + 8 >= pixels || --runLeft > 0) {
+      counts[i] = 2;
+    } else {
+      runLeft = 1 + random.Below(10);
+      counts[i] = random.Below(4) == 0 ? 2 : random.Below(17);
+      if (counts[i] == 2) at += srcBytes;  // two columns, but not after the previous block
+    }
     offsets[i] = at;
     at += counts[i] * srcBytes;
   }
-  counts[pixels - 1] = 16;  // the row ends in a full block, whose last pixel meets the end
-  rowBytes = at + 16 * srcBytes;
+  if (shape == RowShape::Scrambled) {
+    counts[pixels - 1] = 16;
+    at += 16 * srcBytes;
+  }
+  rowBytes = at;
 }
 
 TEST(AreaKernels, MatchTheModelBitForBit) {
   test::Random random(0x5EED);
   for (const KernelSet& set : kSets)
-    for (const Layout& layout : kLayouts)
-      for (uint32_t k = 1; k <= 16; ++k) {
-        SCOPED_TRACE(testing::Message() << set.name << " k=" << k << " " << layout.what);
-        const uint32_t pixels = 37;
-        std::vector<uint32_t> offsets, counts;
-        uint32_t rowBytes;
-        BlockRow(random, pixels, set.srcBytes, layout.lead, offsets, counts, rowBytes);
-        test::CanaryImage src(rowBytes, k, layout.padding);
-        src.FillRandom(random);
-        const uint8_t* srcRow = layout.upward ? src.lastRow() : src.data();
-        const int32_t pitch = layout.upward ? -src.stride() : src.stride();
-        // The highest row in memory is the last one either way.
-        const uint8_t* srcEnd = src.lastRow() + rowBytes;
+    for (RowShape shape : {RowShape::Scrambled, RowShape::PairRuns, RowShape::Pairs})
+      for (const Layout& layout : kLayouts)
+        for (uint32_t k = 1; k <= 16; ++k) {
+          if (set.pairsOnly && shape != RowShape::Pairs) continue;
+          SCOPED_TRACE(testing::Message() << set.name << " k=" << k << " " << layout.what
+                                          << (shape == RowShape::PairRuns ? ", runs of pairs"
+                                              : shape == RowShape::Pairs  ? ", pairs"
+                                                                          : ""));
+          const uint32_t pixels = 37;
+          std::vector<uint32_t> offsets, counts;
+          uint32_t rowBytes;
+          BlockRow(random, shape, pixels, set.srcBytes, layout.lead, offsets, counts, rowBytes);
+          test::CanaryImage src(rowBytes, k, layout.padding);
+          src.FillRandom(random);
+          const uint8_t* srcRow = layout.upward ? src.lastRow() : src.data();
+          const int32_t pitch = layout.upward ? -src.stride() : src.stride();
+          // The highest row in memory is the last one either way.
+          const uint8_t* srcEnd = src.lastRow() + rowBytes;
 
-        test::CanaryImage dst(pixels * set.dstBytes + layout.lead, 1, layout.padding + 1);
-        dst.FillRandom(random);
-        std::vector<uint8_t> expected(dst.data(), dst.data() + dst.rowBytes());
-        for (uint32_t i = 0; i < pixels; ++i)
-          test::KernelPixel(expected.data() + layout.lead + i * set.dstBytes,
-                            srcRow + offsets[i], counts[i], k, pitch, set.srcBytes, set.dstBytes,
-                            srcEnd);
+          test::CanaryImage dst(pixels * set.dstBytes + layout.lead, 1, layout.padding + 1);
+          dst.FillRandom(random);
+          std::vector<uint8_t> expected(dst.data(), dst.data() + dst.rowBytes());
+          for (uint32_t i = 0; i < pixels; ++i)
+            test::KernelPixel(expected.data() + layout.lead + i * set.dstBytes,
+                              srcRow + offsets[i], counts[i], k, pitch, set.srcBytes, set.dstBytes,
+                              srcEnd);
 
-        set.kernels[k - 1](dst.data() + layout.lead, srcRow, offsets.data(), counts.data(),
-                           pixels, pitch, srcEnd);
-        _mm_empty();
-        EXPECT_TRUE(std::equal(expected.begin(), expected.end(), dst.data()));
-        EXPECT_TRUE(dst.CanariesIntact());
+          set.Row(k, dst.data() + layout.lead, srcRow, offsets.data(), counts.data(), pixels,
+                  pitch, srcEnd);
+          _mm_empty();
+          EXPECT_TRUE(std::equal(expected.begin(), expected.end(), dst.data()));
+          EXPECT_TRUE(dst.CanariesIntact());
 
-        // The switch reaches the same kernel.
-        dst.FillRandom(random);
-        std::copy(dst.data(), dst.data() + layout.lead, expected.begin());
-        set.kernelSwitch(dst.data() + layout.lead, srcRow, offsets.data(), counts.data(), pixels,
-                         pitch, k, srcEnd);
-        _mm_empty();
-        EXPECT_TRUE(std::equal(expected.begin(), expected.end(), dst.data()));
-      }
+          // The switch reaches the same kernel.
+          dst.FillRandom(random);
+          std::copy(dst.data(), dst.data() + layout.lead, expected.begin());
+          set.kernelSwitch(dst.data() + layout.lead, srcRow, offsets.data(), counts.data(), pixels,
+                           pitch, k, srcEnd);
+          _mm_empty();
+          EXPECT_TRUE(std::equal(expected.begin(), expected.end(), dst.data()));
+        }
 }
 
 TEST(AreaKernels, SwitchIgnoresRowCountsOutsideOneToSixteen) {
@@ -135,6 +171,7 @@ TEST(AreaKernels, ColumnCountAboveSixteenGivesThePlainAverage) {
   // 20 columns by 2 rows of a ramp: the exact average instead of a jump
   // outside the block table.
   for (const KernelSet& set : kSets) {
+    if (set.pairsOnly) continue;
     test::CanaryImage src(20 * set.srcBytes, 2, 0);
     for (uint32_t r = 0; r < 2; ++r)
       for (uint32_t i = 0; i < 20 * set.srcBytes; ++i) src.row(r)[i] = static_cast<uint8_t>(i * 3 + r);
@@ -143,7 +180,7 @@ TEST(AreaKernels, ColumnCountAboveSixteenGivesThePlainAverage) {
     std::vector<uint8_t> expected(set.dstBytes, 9);
     test::PlainAveragePixel(expected.data(), src.data(), 20, 2, src.stride(), set.srcBytes);
     const uint32_t offset = 0, count = 20;
-    set.kernels[1](dst.data(), src.data(), &offset, &count, 1, src.stride(), nullptr);
+    set.Row(2, dst.data(), src.data(), &offset, &count, 1, src.stride(), nullptr);
     _mm_empty();
     EXPECT_TRUE(std::equal(expected.begin(), expected.end(), dst.data())) << set.name;
   }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "scale/area_average.h"
+#include "scale/exact/feature_word.h"
 #include "scale/resize/driver_model.h"
 #include "scale/resize_image.h"
 #include "scale/resize_rows.h"
@@ -99,24 +100,28 @@ TEST(ResizeImage, EveryPairModeAndEdgeMatchesPerPixelModel) {
   const uint32_t* backgrounds[] = {nullptr, &white, &odd};
   const Family families[] = {Family::Rgb32, Family::Rgb24, Family::Rgb24To32, Family::Rgb32To24,
                              Family::Gray8};
-  uint64_t seed = 1;
-  for (Family family : families)
-    for (Shape s : shapes)
-      for (uint32_t mode : modes)
-        for (const uint32_t* bg : backgrounds)
-          for (bool flip : {false, true}) {
-            // Box averaging belongs to the area-average scaler's own tests.
-            const bool boxes = (mode == 3 || mode == 4) && s.sw >= 2 * s.dw && s.sh >= 2 * s.dh &&
-                               s.dw > 1 && s.dh > 1;
-            if (boxes && family != Family::Gray8) continue;
-            Outcome run = ResizeOnce(family, s, mode, flip, bg, seed++);
-            SCOPED_TRACE(testing::Message()
-                         << Name(family) << " " << s.sw << "x" << s.sh << "->" << s.dw << "x"
-                         << s.dh << " mode " << mode << " bg " << (bg ? *bg : 0) << (flip ? " flipped" : ""));
-            ASSERT_TRUE(run.canaries);
-            ASSERT_TRUE(run.x87);
-            ASSERT_EQ(FirstDifference(run, s, DstBytes(family)), "");
-          }
+  // The non-SSE2 word runs the MMX kernels.
+  test::ForEachKernel([&] {
+    uint64_t seed = 1;
+    for (Family family : families)
+      for (Shape s : shapes)
+        for (uint32_t mode : modes)
+          for (const uint32_t* bg : backgrounds)
+            for (bool flip : {false, true}) {
+              // Box averaging belongs to the area-average scaler's own tests.
+              const bool boxes = (mode == 3 || mode == 4) && s.sw >= 2 * s.dw && s.sh >= 2 * s.dh &&
+                                 s.dw > 1 && s.dh > 1;
+              if (boxes && family != Family::Gray8) continue;
+              Outcome run = ResizeOnce(family, s, mode, flip, bg, seed++);
+              SCOPED_TRACE(testing::Message()
+                           << Name(family) << " " << s.sw << "x" << s.sh << "->" << s.dw << "x"
+                           << s.dh << " mode " << mode << " bg " << (bg ? *bg : 0)
+                           << (flip ? " flipped" : ""));
+              ASSERT_TRUE(run.canaries);
+              ASSERT_TRUE(run.x87);
+              ASSERT_EQ(FirstDifference(run, s, DstBytes(family)), "");
+            }
+  });
 }
 
 // Worked results that need no model.

@@ -33,7 +33,7 @@ const KernelCase kKernels[] = {
     K(ResizeRowBottomLeftRgb32Mmx, ProductCorner, 4, 4), K(ResizeRowBottomRightRgb32Mmx, ProductCorner, 4, 4),
     K(ResizeRowTopRgb32Mmx, EdgeRow, 4, 4),              K(ResizeRowBottomRgb32Mmx, EdgeRow, 4, 4),
     K(ResizeRowLeftRgb32Mmx, LeftFirst, 4, 4),           K(ResizeRowRightRgb32Mmx, RightLast, 4, 4),
-    K(ResizeRowBilinearRgb32Mmx, Bilinear, 4, 4),
+    K(ResizeRowBilinearRgb32Mmx, Bilinear, 4, 4),        K(ResizeRowBilinearRgb32Sse2, Bilinear, 4, 4),
     K(ResizeRowTopLeftRgb24Mmx, ProductCorner, 3, 3),   K(ResizeRowTopRightRgb24Mmx, ProductCorner, 3, 3),
     K(ResizeRowBottomLeftRgb24Mmx, ProductCorner, 3, 3), K(ResizeRowBottomRightRgb24Mmx, ProductCorner, 3, 3),
     K(ResizeRowTopRgb24Mmx, EdgeRow, 3, 3),              K(ResizeRowBottomRgb24Mmx, EdgeRow, 3, 3),
@@ -79,7 +79,7 @@ uint32_t RandomWeight(test::Random& random) {
 TEST(RowKernels, EveryKernelMatchesItsFormula) {
   const uint32_t srcPixels = 9;
   for (const KernelCase& k : kKernels)
-    for (uint32_t count : {0u, 1u, 5u, 12u})
+    for (uint32_t count : {0u, 1u, 5u, 7u, 12u})
       for (bool upward : {false, true}) {
         SCOPED_TRACE(testing::Message() << k.name << " count " << count << (upward ? " upward" : ""));
         test::Random random(count * 977 + k.sb * 13 + upward);
