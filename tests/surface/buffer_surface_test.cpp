@@ -6,6 +6,7 @@
 #include "pixel/core/copy.h"
 #include "pixel/core/cpu_features.h"
 #include "support/failing_alloc.h"
+#include "support/feature_word.h"
 #include "support/guarded_buffer.h"
 #include "support/mmx_state.h"
 #include "surface/copy_fast.h"
@@ -181,18 +182,7 @@ struct CopyCase {
   int32_t format, width, height, pitch, surfaceTopDown, stride, topDown;
 };
 
-// Runs the body with the feature word set as a processor without those
-// features would have it, then puts the real word back.
-class FeatureWord {
- public:
-  explicit FeatureWord(uint32_t word) : saved_(g_cpuFeatures) {
-    g_cpuFeatures = word;
-  }
-  ~FeatureWord() { g_cpuFeatures = saved_; }
-
- private:
-  uint32_t saved_;
-};
+using test::FeatureWord;
 
 TEST(CopyToMemory, LayoutsAgainstModelWithEveryCopyMember) {
   const CopyCase cases[] = {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "scale/area_average.h"
-#include "scale/exact/feature_word.h"
+#include "support/feature_word.h"
 #include "support/guarded_buffer.h"
 #include "support/mmx_state.h"
 #include "area_model.h"

@@ -14,7 +14,7 @@
 
 #include "scale/area_resample.h"
 #include "failed_runs.h"
-#include "feature_word.h"
+#include "support/feature_word.h"
 #include "support/guarded_buffer.h"
 
 namespace pelorin {

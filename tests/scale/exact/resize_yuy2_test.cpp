@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "failed_runs.h"
-#include "feature_word.h"
+#include "support/feature_word.h"
 #include "scale/resize_yuv.h"
 #include "support/guarded_buffer.h"
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "scale/area_average.h"
-#include "scale/exact/feature_word.h"
+#include "support/feature_word.h"
 #include "scale/resize/driver_model.h"
 #include "scale/resize_image.h"
 #include "scale/resize_rows.h"

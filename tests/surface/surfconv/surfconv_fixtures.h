@@ -7,6 +7,7 @@
 
 #include "pelorin/pelorin.h"
 #include "pixel/core/cpu_features.h"
+#include "support/feature_word.h"
 #include "surface/surface_buffer.h"
 #include "../surface_fixtures.h"
 
@@ -20,18 +21,7 @@ inline constexpr uint32_t kSse2Word =
     CpuFeatureMmx | CpuFeatureSse | CpuFeatureSse2;
 inline constexpr uint32_t kMmxWord = CpuFeatureMmx;
 
-class FeatureWord {
- public:
-  explicit FeatureWord(uint32_t word) : saved_(g_cpuFeatures) {
-    g_cpuFeatures = word;
-  }
-  ~FeatureWord() { g_cpuFeatures = saved_; }
-  FeatureWord(const FeatureWord&) = delete;
-  FeatureWord& operator=(const FeatureWord&) = delete;
-
- private:
-  uint32_t saved_;
-};
+using test::FeatureWord;
 
 inline int32_t BitsOf(int32_t format) { return surface_test::BitCountOf(format); }
 inline int32_t PixelBytesOf(int32_t format) { return surface_test::BytesPerPixelOf(format); }
