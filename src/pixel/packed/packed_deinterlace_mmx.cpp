@@ -10,7 +10,7 @@ namespace pelorin {
 void ConvertYuy2ToYuv420DeinterlaceMmx(uint8_t* dstY, uint8_t* dstU, uint8_t* dstV,
                                        int32_t dstStrideY, int32_t dstStrideUV, const uint8_t* src,
                                        int32_t srcStride, uint32_t width, int32_t height) {
-  PackedToYuv420Mmx<Deinterlaced, Yuy2Lanes, TruncatingAverages>(
+  PackedToYuv420Mmx<Deinterlaced, Yuy2Lanes, TruncatingAverage>(
       dstY, dstU, dstV, dstStrideY, dstStrideUV, src, srcStride, width, height);
 }
 
@@ -22,50 +22,50 @@ void ConvertYuy2ToYuy2DeinterlaceMmx(uint8_t* dst, int32_t dstStride, const uint
 
 void ConvertYuy2ToYvyuDeinterlaceMmx(uint8_t* dst, int32_t dstStride, const uint8_t* src,
                                      int32_t srcStride, uint32_t width, int32_t height) {
-  PackedToPackedMmx<Deinterlaced, Yuy2Lanes, YvyuLanes, TruncatingAverages>(
+  PackedToPackedMmx<Deinterlaced, Yuy2Lanes, YvyuLanes, TruncatingAverage>(
       dst, dstStride, src, srcStride, width, height);
 }
 
 void ConvertYuy2ToUyvyDeinterlaceMmx(uint8_t* dst, int32_t dstStride, const uint8_t* src,
                                      int32_t srcStride, uint32_t width, int32_t height) {
-  PackedToPackedMmx<Deinterlaced, Yuy2Lanes, UyvyLanes, TruncatingAverages>(
+  PackedToPackedMmx<Deinterlaced, Yuy2Lanes, UyvyLanes, TruncatingAverage>(
       dst, dstStride, src, srcStride, width, height);
 }
 
 void ConvertYuy2ToVyuyDeinterlaceMmx(uint8_t* dst, int32_t dstStride, const uint8_t* src,
                                      int32_t srcStride, uint32_t width, int32_t height) {
-  PackedToPackedMmx<Deinterlaced, Yuy2Lanes, VyuyLanes, TruncatingAverages>(
+  PackedToPackedMmx<Deinterlaced, Yuy2Lanes, VyuyLanes, TruncatingAverage>(
       dst, dstStride, src, srcStride, width, height);
 }
 
 void ConvertYuy2ToRgb32DeinterlaceMmx(uint8_t* dst, int32_t dstStride, const uint8_t* src,
                                       int32_t srcStride, uint32_t width, int32_t height) {
-  PackedToRgbMmx<Deinterlaced, Yuy2Lanes, Rgb32Pixels, TruncatingAverages>(
+  PackedToRgbMmx<Deinterlaced, Yuy2Lanes, Rgb32Pixels, TruncatingAverage>(
       dst, dstStride, src, srcStride, width, height);
 }
 
 void ConvertYuy2ToRgb24DeinterlaceMmx(uint8_t* dst, int32_t dstStride, const uint8_t* src,
                                       int32_t srcStride, uint32_t width, int32_t height) {
-  PackedToRgbMmx<Deinterlaced, Yuy2Lanes, Rgb24Pixels, TruncatingAverages>(
+  PackedToRgbMmx<Deinterlaced, Yuy2Lanes, Rgb24Pixels, TruncatingAverage>(
       dst, dstStride, src, srcStride, width, height);
 }
 
 void ConvertYuy2ToRgb565DeinterlaceMmx(uint8_t* dst, int32_t dstStride, const uint8_t* src,
                                        int32_t srcStride, uint32_t width, int32_t height) {
-  PackedToRgbMmx<Deinterlaced, Yuy2Lanes, Rgb565Pixels, TruncatingAverages>(
+  PackedToRgbMmx<Deinterlaced, Yuy2Lanes, Rgb565Pixels, TruncatingAverage>(
       dst, dstStride, src, srcStride, width, height);
 }
 
 void ConvertYuy2ToRgb555DeinterlaceMmx(uint8_t* dst, int32_t dstStride, const uint8_t* src,
                                        int32_t srcStride, uint32_t width, int32_t height) {
-  PackedToRgbMmx<Deinterlaced, Yuy2Lanes, Rgb555Pixels, TruncatingAverages>(
+  PackedToRgbMmx<Deinterlaced, Yuy2Lanes, Rgb555Pixels, TruncatingAverage>(
       dst, dstStride, src, srcStride, width, height);
 }
 
 void ConvertUyvyToYuv420DeinterlaceMmx(uint8_t* dstY, uint8_t* dstU, uint8_t* dstV,
                                        int32_t dstStrideY, int32_t dstStrideUV, const uint8_t* src,
                                        int32_t srcStride, uint32_t width, int32_t height) {
-  PackedToYuv420Mmx<Deinterlaced, UyvyLanes, TruncatingAverages>(
+  PackedToYuv420Mmx<Deinterlaced, UyvyLanes, TruncatingAverage>(
       dstY, dstU, dstV, dstStrideY, dstStrideUV, src, srcStride, width, height);
 }
 
@@ -77,37 +77,37 @@ void ConvertUyvyToYuy2DeinterlaceMmx(uint8_t* dst, int32_t dstStride, const uint
 
 void ConvertUyvyToYvyuDeinterlaceMmx(uint8_t* dst, int32_t dstStride, const uint8_t* src,
                                      int32_t srcStride, uint32_t width, int32_t height) {
-  PackedToPackedMmx<Deinterlaced, UyvyLanes, YvyuLanes, TruncatingAverages>(
+  PackedToPackedMmx<Deinterlaced, UyvyLanes, YvyuLanes, TruncatingAverage>(
       dst, dstStride, src, srcStride, width, height);
 }
 
 void ConvertUyvyToVyuyDeinterlaceMmx(uint8_t* dst, int32_t dstStride, const uint8_t* src,
                                      int32_t srcStride, uint32_t width, int32_t height) {
-  PackedToPackedMmx<Deinterlaced, UyvyLanes, VyuyLanes, TruncatingAverages>(
+  PackedToPackedMmx<Deinterlaced, UyvyLanes, VyuyLanes, TruncatingAverage>(
       dst, dstStride, src, srcStride, width, height);
 }
 
 void ConvertUyvyToRgb32DeinterlaceMmx(uint8_t* dst, int32_t dstStride, const uint8_t* src,
                                       int32_t srcStride, uint32_t width, int32_t height) {
-  PackedToRgbMmx<Deinterlaced, UyvyLanes, Rgb32Pixels, TruncatingAverages>(
+  PackedToRgbMmx<Deinterlaced, UyvyLanes, Rgb32Pixels, TruncatingAverage>(
       dst, dstStride, src, srcStride, width, height);
 }
 
 void ConvertUyvyToRgb24DeinterlaceMmx(uint8_t* dst, int32_t dstStride, const uint8_t* src,
                                       int32_t srcStride, uint32_t width, int32_t height) {
-  PackedToRgbMmx<Deinterlaced, UyvyLanes, Rgb24Pixels, TruncatingAverages>(
+  PackedToRgbMmx<Deinterlaced, UyvyLanes, Rgb24Pixels, TruncatingAverage>(
       dst, dstStride, src, srcStride, width, height);
 }
 
 void ConvertUyvyToRgb565DeinterlaceMmx(uint8_t* dst, int32_t dstStride, const uint8_t* src,
                                        int32_t srcStride, uint32_t width, int32_t height) {
-  PackedToRgbMmx<Deinterlaced, UyvyLanes, Rgb565Pixels, TruncatingAverages>(
+  PackedToRgbMmx<Deinterlaced, UyvyLanes, Rgb565Pixels, TruncatingAverage>(
       dst, dstStride, src, srcStride, width, height);
 }
 
 void ConvertUyvyToRgb555DeinterlaceMmx(uint8_t* dst, int32_t dstStride, const uint8_t* src,
                                        int32_t srcStride, uint32_t width, int32_t height) {
-  PackedToRgbMmx<Deinterlaced, UyvyLanes, Rgb555Pixels, TruncatingAverages>(
+  PackedToRgbMmx<Deinterlaced, UyvyLanes, Rgb555Pixels, TruncatingAverage>(
       dst, dstStride, src, srcStride, width, height);
 }
 

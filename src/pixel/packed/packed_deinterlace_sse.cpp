@@ -10,7 +10,7 @@ namespace pelorin {
 void ConvertYuy2ToYuv420DeinterlaceSse(uint8_t* dstY, uint8_t* dstU, uint8_t* dstV,
                                        int32_t dstStrideY, int32_t dstStrideUV, const uint8_t* src,
                                        int32_t srcStride, uint32_t width, int32_t height) {
-  PackedToYuv420Mmx<Deinterlaced, Yuy2Lanes, RoundingAverages>(
+  PackedToYuv420Mmx<Deinterlaced, Yuy2Lanes, ByteAverageSse>(
       dstY, dstU, dstV, dstStrideY, dstStrideUV, src, srcStride, width, height);
 }
 
@@ -22,50 +22,50 @@ void ConvertYuy2ToYuy2DeinterlaceSse(uint8_t* dst, int32_t dstStride, const uint
 
 void ConvertYuy2ToYvyuDeinterlaceSse(uint8_t* dst, int32_t dstStride, const uint8_t* src,
                                      int32_t srcStride, uint32_t width, int32_t height) {
-  PackedToPackedMmx<Deinterlaced, Yuy2Lanes, YvyuLanes, RoundingAverages>(dst, dstStride, src,
+  PackedToPackedMmx<Deinterlaced, Yuy2Lanes, YvyuLanes, ByteAverageSse>(dst, dstStride, src,
                                                                           srcStride, width, height);
 }
 
 void ConvertYuy2ToUyvyDeinterlaceSse(uint8_t* dst, int32_t dstStride, const uint8_t* src,
                                      int32_t srcStride, uint32_t width, int32_t height) {
-  PackedToPackedMmx<Deinterlaced, Yuy2Lanes, UyvyLanes, RoundingAverages>(dst, dstStride, src,
+  PackedToPackedMmx<Deinterlaced, Yuy2Lanes, UyvyLanes, ByteAverageSse>(dst, dstStride, src,
                                                                           srcStride, width, height);
 }
 
 void ConvertYuy2ToVyuyDeinterlaceSse(uint8_t* dst, int32_t dstStride, const uint8_t* src,
                                      int32_t srcStride, uint32_t width, int32_t height) {
-  PackedToPackedMmx<Deinterlaced, Yuy2Lanes, VyuyLanes, RoundingAverages>(dst, dstStride, src,
+  PackedToPackedMmx<Deinterlaced, Yuy2Lanes, VyuyLanes, ByteAverageSse>(dst, dstStride, src,
                                                                           srcStride, width, height);
 }
 
 void ConvertYuy2ToRgb32DeinterlaceSse(uint8_t* dst, int32_t dstStride, const uint8_t* src,
                                       int32_t srcStride, uint32_t width, int32_t height) {
-  PackedToRgbMmx<Deinterlaced, Yuy2Lanes, Rgb32Pixels, RoundingAverages>(dst, dstStride, src,
+  PackedToRgbMmx<Deinterlaced, Yuy2Lanes, Rgb32Pixels, ByteAverageSse>(dst, dstStride, src,
                                                                          srcStride, width, height);
 }
 
 void ConvertYuy2ToRgb24DeinterlaceSse(uint8_t* dst, int32_t dstStride, const uint8_t* src,
                                       int32_t srcStride, uint32_t width, int32_t height) {
-  PackedToRgbMmx<Deinterlaced, Yuy2Lanes, Rgb24Pixels, RoundingAverages>(dst, dstStride, src,
+  PackedToRgbMmx<Deinterlaced, Yuy2Lanes, Rgb24Pixels, ByteAverageSse>(dst, dstStride, src,
                                                                          srcStride, width, height);
 }
 
 void ConvertYuy2ToRgb565DeinterlaceSse(uint8_t* dst, int32_t dstStride, const uint8_t* src,
                                        int32_t srcStride, uint32_t width, int32_t height) {
-  PackedToRgbMmx<Deinterlaced, Yuy2Lanes, Rgb565Pixels, RoundingAverages>(dst, dstStride, src,
+  PackedToRgbMmx<Deinterlaced, Yuy2Lanes, Rgb565Pixels, ByteAverageSse>(dst, dstStride, src,
                                                                           srcStride, width, height);
 }
 
 void ConvertYuy2ToRgb555DeinterlaceSse(uint8_t* dst, int32_t dstStride, const uint8_t* src,
                                        int32_t srcStride, uint32_t width, int32_t height) {
-  PackedToRgbMmx<Deinterlaced, Yuy2Lanes, Rgb555Pixels, RoundingAverages>(dst, dstStride, src,
+  PackedToRgbMmx<Deinterlaced, Yuy2Lanes, Rgb555Pixels, ByteAverageSse>(dst, dstStride, src,
                                                                           srcStride, width, height);
 }
 
 void ConvertUyvyToYuv420DeinterlaceSse(uint8_t* dstY, uint8_t* dstU, uint8_t* dstV,
                                        int32_t dstStrideY, int32_t dstStrideUV, const uint8_t* src,
                                        int32_t srcStride, uint32_t width, int32_t height) {
-  PackedToYuv420Mmx<Deinterlaced, UyvyLanes, RoundingAverages>(
+  PackedToYuv420Mmx<Deinterlaced, UyvyLanes, ByteAverageSse>(
       dstY, dstU, dstV, dstStrideY, dstStrideUV, src, srcStride, width, height);
 }
 
@@ -77,37 +77,37 @@ void ConvertUyvyToYuy2DeinterlaceSse(uint8_t* dst, int32_t dstStride, const uint
 
 void ConvertUyvyToYvyuDeinterlaceSse(uint8_t* dst, int32_t dstStride, const uint8_t* src,
                                      int32_t srcStride, uint32_t width, int32_t height) {
-  PackedToPackedMmx<Deinterlaced, UyvyLanes, YvyuLanes, RoundingAverages>(dst, dstStride, src,
+  PackedToPackedMmx<Deinterlaced, UyvyLanes, YvyuLanes, ByteAverageSse>(dst, dstStride, src,
                                                                           srcStride, width, height);
 }
 
 void ConvertUyvyToVyuyDeinterlaceSse(uint8_t* dst, int32_t dstStride, const uint8_t* src,
                                      int32_t srcStride, uint32_t width, int32_t height) {
-  PackedToPackedMmx<Deinterlaced, UyvyLanes, VyuyLanes, RoundingAverages>(dst, dstStride, src,
+  PackedToPackedMmx<Deinterlaced, UyvyLanes, VyuyLanes, ByteAverageSse>(dst, dstStride, src,
                                                                           srcStride, width, height);
 }
 
 void ConvertUyvyToRgb32DeinterlaceSse(uint8_t* dst, int32_t dstStride, const uint8_t* src,
                                       int32_t srcStride, uint32_t width, int32_t height) {
-  PackedToRgbMmx<Deinterlaced, UyvyLanes, Rgb32Pixels, RoundingAverages>(dst, dstStride, src,
+  PackedToRgbMmx<Deinterlaced, UyvyLanes, Rgb32Pixels, ByteAverageSse>(dst, dstStride, src,
                                                                          srcStride, width, height);
 }
 
 void ConvertUyvyToRgb24DeinterlaceSse(uint8_t* dst, int32_t dstStride, const uint8_t* src,
                                       int32_t srcStride, uint32_t width, int32_t height) {
-  PackedToRgbMmx<Deinterlaced, UyvyLanes, Rgb24Pixels, RoundingAverages>(dst, dstStride, src,
+  PackedToRgbMmx<Deinterlaced, UyvyLanes, Rgb24Pixels, ByteAverageSse>(dst, dstStride, src,
                                                                          srcStride, width, height);
 }
 
 void ConvertUyvyToRgb565DeinterlaceSse(uint8_t* dst, int32_t dstStride, const uint8_t* src,
                                        int32_t srcStride, uint32_t width, int32_t height) {
-  PackedToRgbMmx<Deinterlaced, UyvyLanes, Rgb565Pixels, RoundingAverages>(dst, dstStride, src,
+  PackedToRgbMmx<Deinterlaced, UyvyLanes, Rgb565Pixels, ByteAverageSse>(dst, dstStride, src,
                                                                           srcStride, width, height);
 }
 
 void ConvertUyvyToRgb555DeinterlaceSse(uint8_t* dst, int32_t dstStride, const uint8_t* src,
                                        int32_t srcStride, uint32_t width, int32_t height) {
-  PackedToRgbMmx<Deinterlaced, UyvyLanes, Rgb555Pixels, RoundingAverages>(dst, dstStride, src,
+  PackedToRgbMmx<Deinterlaced, UyvyLanes, Rgb555Pixels, ByteAverageSse>(dst, dstStride, src,
                                                                           srcStride, width, height);
 }
 

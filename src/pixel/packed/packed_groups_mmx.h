@@ -5,19 +5,15 @@
 // the end of each row with the portable code.
 //
 // One kernel per destination serves the MMX and the SSE members; they
-// differ only in their averaging policy:
-//   TruncatingAverages  the MMX members: every byte halved (low bit
-//                       dropped) before it is added, so an inner row's
-//                       blend and a filtered row pair's chroma are 0 to 2
-//                       below the portable rounding ones;
-//   RoundingAverages    the SSE members: the SSE byte average, bit-exact
-//                       with the portable blend, the SSE word shuffle and
-//                       a non-temporal prefetch ahead of the reads.
+// differ only in their averaging policy (pixel/core/mmx_taps.h):
+// TruncatingAverage for the MMX members, so an inner row's blend and a
+// filtered row pair's chroma are 0 to 2 below the portable rounding ones;
+// ByteAverageSse for the SSE members, bit-exact with the portable blend.
 // A row pair read as it stands (progressive, or a frame too short for the
 // filter) averages its chroma by rounding in both, as the portable member.
 //
-// Include only from *_mmx.cpp and *_sse.cpp files (RoundingAverages only
-// from the latter); everything has internal linkage.
+// Include only from *_mmx.cpp and *_sse.cpp files (ByteAverageSse only from
+// the latter); everything has internal linkage.
 #pragma once
 
 #include <cstddef>
@@ -25,6 +21,7 @@
 #include <type_traits>
 
 #include "pixel/core/mmx_asm.h"
+#include "pixel/core/mmx_taps.h"
 #include "pixel/core/packed_lanes.h"
 #include "pixel/core/rgb_pixels.h"
 #include "pixel/core/row_protocol.h"
@@ -36,46 +33,6 @@ namespace {
 
 using mmx::Mem;
 using mmx::Reg;
-
-struct TruncatingAverages {
-  static Reg Half(Reg a) { return mmx::ShiftRight64(mmx::And(a, Mem(HalvingMaskMmx)), 1); }
-  // The halves never sum past 254: the saturating add is exact.
-  static Reg Average(Reg a, Reg b) { return mmx::AddSatU8(Half(a), Half(b)); }
-  static Reg SwapWordPairs(Reg a) {
-    return mmx::Or(mmx::ShiftLeft32(a, 16), mmx::ShiftRight32(a, 16));
-  }
-  static void Prefetch(const void*) {}
-};
-
-struct RoundingAverages {
-  static Reg Average(Reg a, Reg b) { return mmx::Avg8(a, b); }
-  // Words 1 0 3 2.
-  static Reg SwapWordPairs(Reg a) { return mmx::Shuffle16<0xB1>(a); }
-  static void Prefetch(const void* p) { mmx::PrefetchNta(p); }
-};
-
-// Eight bytes of a tap at byte offset `at`: as they stand, or the outer
-// rows averaged and that averaged with the centre row.
-template <class Averages>
-inline Reg LoadTap8(const SourceRow& row, size_t at) {
-  return mmx::Load8(row.row + at);
-}
-template <class Averages>
-inline Reg LoadTap8(const BlendedRows& row, size_t at) {
-  const Reg outer = Averages::Average(mmx::Load8(row.above + at), mmx::Load8(row.below + at));
-  return Averages::Average(outer, mmx::Load8(row.centre + at));
-}
-
-template <class Averages>
-inline void PrefetchTap(const SourceRow& row, size_t at) {
-  Averages::Prefetch(row.row + at);
-}
-template <class Averages>
-inline void PrefetchTap(const BlendedRows& row, size_t at) {
-  Averages::Prefetch(row.above + at);
-  Averages::Prefetch(row.centre + at);
-  Averages::Prefetch(row.below + at);
-}
 
 // Read as 16-bit words, a packed row has its luma in the low byte (Yuy2)
 // or the high byte (Uyvy) of every word, the chroma in the other; the
@@ -116,8 +73,8 @@ struct Yuv420GroupsMmx {
       const size_t at = 4 * k;
       PrefetchTap<Averages>(upper, at + 16);
       PrefetchTap<Averages>(lower, at + 16);
-      const Reg a0 = LoadTap8<Averages>(upper, at), a1 = LoadTap8<Averages>(upper, at + 8);
-      const Reg b0 = LoadTap8<Averages>(lower, at), b1 = LoadTap8<Averages>(lower, at + 8);
+      const Reg a0 = TapBytes<Averages, 8>(upper, at), a1 = TapBytes<Averages, 8>(upper, at + 8);
+      const Reg b0 = TapBytes<Averages, 8>(lower, at), b1 = TapBytes<Averages, 8>(lower, at + 8);
       mmx::Store8(out.yUpper + 2 * k, mmx::PackSatU16To8(W::Luma(a0), W::Luma(a1)));
       mmx::Store8(out.yLower + 2 * k, mmx::PackSatU16To8(W::Luma(b0), W::Luma(b1)));
       Reg c0, c1;  // U V U V words
@@ -130,8 +87,8 @@ struct Yuv420GroupsMmx {
         c0 = rounded(a0, b0);
         c1 = rounded(a1, b1);
       } else {
-        c0 = W::Chroma(Averages::Average(a0, b0));
-        c1 = W::Chroma(Averages::Average(a1, b1));
+        c0 = W::Chroma(Averages::Of(a0, b0));
+        c1 = W::Chroma(Averages::Of(a1, b1));
       }
       const Reg chroma = mmx::PackSatU16To8(c0, c1);  // U0 V0 U1 V1 U2 V2 U3 V3
       const Reg zero = mmx::Zero();
@@ -180,7 +137,7 @@ struct ReorderGroupsMmx {
       for (size_t q = 0; q < 4; ++q) {
         const size_t at = 4 * k + 8 * q;
         mmx::Store8(dst + at,
-                    WordReorderMmx<From, To, Averages>::Apply(LoadTap8<Averages>(src, at)));
+                    WordReorderMmx<From, To, Averages>::Apply(TapBytes<Averages, 8>(src, at)));
       }
     });
   }
@@ -267,7 +224,7 @@ struct RgbGroupsMmx {
     return EachGroup<4>(pairs, [&](size_t k) {
       const size_t at = 4 * k;
       if constexpr (std::is_same_v<Tap, BlendedRows>) PrefetchTap<Averages>(src, at + 16);
-      const Reg w0 = LoadTap8<Averages>(src, at), w1 = LoadTap8<Averages>(src, at + 8);
+      const Reg w0 = TapBytes<Averages, 8>(src, at), w1 = TapBytes<Averages, 8>(src, at + 8);
       const Reg c0 = W::Chroma(w0), c1 = W::Chroma(w1);  // U V U V words per load
       // Words 0 and 2 of each load are U, words 1 and 3 V.
       auto evenWords = [](Reg v) { return mmx::ShiftRight32(mmx::ShiftLeft32(v, 16), 16); };

@@ -3,13 +3,9 @@
 // pairs, RGB groups of 4 pixel pairs by the six-bit arithmetic, and U, V
 // interleaving for the Nv12 plane.
 //
-// One kernel serves the MMX and the SSE members; an averaging policy says
-// how the deinterlacing filters average bytes inside a group and whether
-// the group prefetches:
-//   TruncatingAverage   MMX: each byte halved, low bit dropped, then added
-//   RoundingAverageMmx  MMX: (a | b) - ((a ^ b) >> 1), the portable rounding
-//   ByteAverageSse      SSE: PAVGB (rounds as the portable members do) and
-//                       PREFETCHNTA of the next group
+// One kernel serves the MMX and the SSE members; an averaging policy of
+// pixel/core/mmx_taps.h says how the deinterlacing filters average bytes
+// inside a group and whether the group prefetches.
 // The pairs after the last whole group are the portable writer's. Include
 // only from *_mmx.cpp and *_sse.cpp files; internal linkage.
 #pragma once
@@ -19,6 +15,7 @@
 #include <type_traits>
 
 #include "pixel/core/mmx_asm.h"
+#include "pixel/core/mmx_taps.h"
 #include "pixel/core/row_protocol.h"
 #include "pixel/core/tables.h"
 #include "pixel/planar/planar_rows.h"
@@ -28,86 +25,6 @@ namespace {
 
 using mmx::Reg;
 
-// ---------------------------------------------------------------------------
-// Averaging policies.
-
-struct TruncatingAverage {
-  [[gnu::always_inline]] static Reg Of(Reg a, Reg b) {
-    const mmx::Mem halving(HalvingMaskMmx);
-    return mmx::AddSatU8(mmx::ShiftRight64(mmx::And(a, halving), 1),
-                         mmx::ShiftRight64(mmx::And(b, halving), 1));
-  }
-  static void Prefetch(const uint8_t*) {}
-};
-
-struct RoundingAverageMmx {
-  [[gnu::always_inline]] static Reg Of(Reg a, Reg b) {
-    const Reg halfDifference =
-        mmx::ShiftRight64(mmx::And(mmx::Xor(a, b), mmx::Mem(HalvingMaskMmx)), 1);
-    return mmx::Sub8(mmx::Or(a, b), halfDifference);
-  }
-  static void Prefetch(const uint8_t*) {}
-};
-
-// SSE integer extensions: for *_sse.cpp files only.
-struct ByteAverageSse {
-  [[gnu::always_inline]] static Reg Of(Reg a, Reg b) { return mmx::Avg8(a, b); }
-  [[gnu::always_inline]] static void Prefetch(const uint8_t* p) { mmx::PrefetchNta(p); }
-};
-
-// ---------------------------------------------------------------------------
-// Taps in MMX registers: kBytes (4 or 8) bytes from byte x of each row.
-
-template <size_t kBytes>
-[[gnu::always_inline]] inline Reg LoadBytes(const uint8_t* p) {
-  if constexpr (kBytes == 8) {
-    return mmx::Load8(p);
-  } else {
-    static_assert(kBytes == 4);
-    return mmx::Load4(p);
-  }
-}
-
-template <class Avg, size_t kBytes>
-[[gnu::always_inline]] inline Reg TapBytes(const SourceRow& t, size_t x) {
-  return LoadBytes<kBytes>(t.row + x);
-}
-template <class Avg, size_t kBytes>
-[[gnu::always_inline]] inline Reg TapBytes(const AveragedRows& t, size_t x) {
-  return Avg::Of(LoadBytes<kBytes>(t.first + x), LoadBytes<kBytes>(t.second + x));
-}
-// Groups of an edge row pair average the edge chroma row with its
-// neighbour; only the pairs left over take the edge row alone.
-template <class Avg, size_t kBytes>
-[[gnu::always_inline]] inline Reg TapBytes(const EdgeRow& t, size_t x) {
-  return Avg::Of(LoadBytes<kBytes>(t.row + x), LoadBytes<kBytes>(t.neighbour + x));
-}
-template <class Avg, size_t kBytes>
-[[gnu::always_inline]] inline Reg TapBytes(const BlendedRows& t, size_t x) {
-  const Reg outer = Avg::Of(LoadBytes<kBytes>(t.above + x), LoadBytes<kBytes>(t.below + x));
-  return Avg::Of(outer, LoadBytes<kBytes>(t.centre + x));
-}
-
-template <class Avg>
-inline void PrefetchTap(const SourceRow& t, size_t x) {
-  Avg::Prefetch(t.row + x);
-}
-template <class Avg>
-inline void PrefetchTap(const AveragedRows& t, size_t x) {
-  Avg::Prefetch(t.first + x);
-  Avg::Prefetch(t.second + x);
-}
-template <class Avg>
-inline void PrefetchTap(const EdgeRow& t, size_t x) {
-  Avg::Prefetch(t.row + x);
-  Avg::Prefetch(t.neighbour + x);
-}
-template <class Avg>
-inline void PrefetchTap(const BlendedRows& t, size_t x) {
-  Avg::Prefetch(t.above + x);
-  Avg::Prefetch(t.centre + x);
-  Avg::Prefetch(t.below + x);
-}
 template <class Avg>
 inline void PrefetchTap(const InterleavedChroma& t, size_t k) {
   Avg::Prefetch(t.row + 2 * k);
