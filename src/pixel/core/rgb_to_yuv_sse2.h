@@ -1,16 +1,18 @@
-// The RGB-to-YUV arithmetic of the SSE2 members on four pixels at a time:
-// loads of 32-bit and 24-bit pixels that read nothing past a row's
-// converted pixels, the per-pixel luma, the chroma of 2x2 blocks and the
-// point-sampled chroma of pixel pairs, each equal to the integer formulas
-// of rgb_pixels.h. Include only from files built for SSE2; internal
-// linkage.
+// The RGB-to-YUV arithmetic of the SSE2 members: loads of 32-bit and
+// 24-bit pixels that read nothing past a row's converted pixels, the luma
+// of sixteen pixels, the chroma of eight 2x2 blocks and the point-sampled
+// chroma of four pixel pairs, each equal to the integer formulas of
+// rgb_pixels.h. Include only from files built for SSE2; internal linkage.
+//
+// A pixel's dword B G R X is split into the words B, R and G, X: one
+// multiply-add of each half with the matching coefficients and one add give
+// the pixel's whole dot product in its own dword, with no horizontal sums.
 #pragma once
 
 #include <emmintrin.h>
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 #include "pixel/core/memory_sse2.h"
 #include "pixel/core/rgb_pixels.h"
@@ -28,7 +30,8 @@ struct Rgb32Four {
 
 // Twelve bytes spread to four dwords with a 0 in every fourth byte. A
 // 16-byte load is taken where its four spare bytes still lie inside the
-// row; at the end of a row the twelve bytes are read exactly.
+// row; at the end of a row the twelve bytes are read exactly. Each 64-bit
+// half takes two pixels; the second of them moves up one byte.
 struct Rgb24Four {
   static constexpr size_t kBytes = 3;
   static __m128i Load(const uint8_t* p, const uint8_t* end) {
@@ -39,71 +42,109 @@ struct Rgb24Four {
       v = _mm_or_si128(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)),
                        _mm_slli_si128(_mm_cvtsi32_si128(static_cast<int>(LoadWord32(p + 8))), 8));
     }
-    const __m128i m0 = LoadConst(Rgb24RegroupMasksSse2[0]),
-                  m1 = LoadConst(Rgb24RegroupMasksSse2[1]);
-    const __m128i m2 = LoadConst(Rgb24RegroupMasksSse2[2]),
-                  m3 = LoadConst(Rgb24RegroupMasksSse2[3]);
-    return _mm_or_si128(_mm_or_si128(_mm_and_si128(v, m0), _mm_slli_si128(_mm_and_si128(v, m1), 1)),
-                        _mm_or_si128(_mm_slli_si128(_mm_and_si128(v, m2), 2),
-                                     _mm_slli_si128(_mm_and_si128(v, m3), 3)));
+    const __m128i halves = _mm_unpacklo_epi64(v, _mm_srli_si128(v, 6));
+    const __m128i first = _mm_set_epi32(0, 0x00FFFFFF, 0, 0x00FFFFFF);
+    const __m128i second = _mm_set_epi32(0x00FFFFFF, 0, 0x00FFFFFF, 0);
+    return _mm_or_si128(_mm_and_si128(halves, first),
+                        _mm_and_si128(_mm_slli_epi64(halves, 8), second));
   }
 };
 
-// Four pixels widened to 16-bit lanes: pixels 0 and 1, pixels 2 and 3.
-struct Wide4 {
-  __m128i low, high;
+// Four pixels as their B, R words and their G, X words.
+struct Split4 {
+  __m128i br, gx;
 };
 
-inline Wide4 Widen(__m128i pixels) {
-  const __m128i zero = _mm_setzero_si128();
-  return {_mm_unpacklo_epi8(pixels, zero), _mm_unpackhi_epi8(pixels, zero)};
+inline Split4 Split(__m128i pixels) {
+  return {_mm_and_si128(pixels, LoadConst(LowByteMaskSse2)), _mm_srli_epi16(pixels, 8)};
 }
 
-// [a0 + a1, a2 + a3, b0 + b1, b2 + b3] of two vectors of dwords.
-inline __m128i SumAdjacentDwords(__m128i a, __m128i b) {
-  a = _mm_shuffle_epi32(a, _MM_SHUFFLE(3, 1, 2, 0));
-  b = _mm_shuffle_epi32(b, _MM_SHUFFLE(3, 1, 2, 0));
-  return _mm_add_epi32(_mm_unpacklo_epi64(a, b), _mm_unpackhi_epi64(a, b));
+// One coefficient vector of RgbToYuvVectorsSse2 as its B, R and its G, X
+// lanes, every dword alike.
+struct SplitVector {
+  __m128i br, gx;
+};
+
+inline SplitVector SplitLanes(const int16_t* vector) {
+  const __m128i v = LoadConst(vector);
+  return {_mm_shufflehi_epi16(_mm_shufflelo_epi16(v, _MM_SHUFFLE(2, 0, 2, 0)),
+                              _MM_SHUFFLE(2, 0, 2, 0)),
+          _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, _MM_SHUFFLE(3, 1, 3, 1)),
+                              _MM_SHUFFLE(3, 1, 3, 1))};
 }
 
-// The dot product of each of the four pixels with a B G R X vector.
-inline __m128i DotPerPixel(const Wide4& w, __m128i vector) {
-  return SumAdjacentDwords(_mm_madd_epi16(w.low, vector), _mm_madd_epi16(w.high, vector));
+// The dot product of each of the four pixels (or block sums) with a vector.
+inline __m128i Dot(const Split4& s, const SplitVector& c) {
+  return _mm_add_epi32(_mm_madd_epi16(s.br, c.br), _mm_madd_epi16(s.gx, c.gx));
 }
 
-// Four dwords of 0..255 as four bytes, the first in the low byte.
-inline uint32_t BytesOf(__m128i dwords) {
-  return static_cast<uint32_t>(
-      _mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(dwords, dwords), dwords)));
+// The three vectors, split once per call. `uv` alternates U and V by dword
+// for the point-sampled chroma.
+struct RgbToYuvSplit {
+  SplitVector y, u, v, uv;
+  RgbToYuvSplit()
+      : y(SplitLanes(RgbToYuvVectorsSse2.y)),
+        u(SplitLanes(RgbToYuvVectorsSse2.u)),
+        v(SplitLanes(RgbToYuvVectorsSse2.v)),
+        uv{_mm_unpacklo_epi32(u.br, v.br), _mm_unpacklo_epi32(u.gx, v.gx)} {}
+};
+
+// (dot >> 8) of four pixels: each 0..219, as the dot lies in 0..56100.
+inline __m128i LumaLess16(const RgbToYuvSplit& c, const Split4& s) {
+  return _mm_srli_epi32(Dot(s, c.y), 8);
 }
 
-inline void StoreBytes(uint8_t* p, uint32_t bytes, size_t count) { std::memcpy(p, &bytes, count); }
-
-inline __m128i Luma4(const Wide4& w) {
-  return _mm_add_epi32(_mm_srai_epi32(DotPerPixel(w, LoadConst(RgbToYuvVectorsSse2.y)), 8),
-                       _mm_set1_epi32(16));
+// Sixteen lumas, pixel 0 in the low byte.
+inline __m128i Luma16(const RgbToYuvSplit& c, const Split4 (&s)[4]) {
+  const __m128i low = _mm_packs_epi32(LumaLess16(c, s[0]), LumaLess16(c, s[1]));
+  const __m128i high = _mm_packs_epi32(LumaLess16(c, s[2]), LumaLess16(c, s[3]));
+  return _mm_add_epi8(_mm_packus_epi16(low, high), _mm_set1_epi8(16));
 }
 
-// U0, U1, V0, V1 of the two 2x2 blocks of four pixels of two rows, shift 10.
-inline uint32_t BlockChroma4(const Wide4& top, const Wide4& bottom) {
-  // Column sums of both rows, then the two columns of each block.
-  __m128i columns01 = _mm_add_epi16(top.low, bottom.low);
-  __m128i columns23 = _mm_add_epi16(top.high, bottom.high);
-  __m128i blocks = _mm_add_epi16(_mm_unpacklo_epi64(columns01, columns23),
-                                 _mm_unpackhi_epi64(columns01, columns23));
-  __m128i sums = SumAdjacentDwords(_mm_madd_epi16(blocks, LoadConst(RgbToYuvVectorsSse2.u)),
-                                   _mm_madd_epi16(blocks, LoadConst(RgbToYuvVectorsSse2.v)));
-  return BytesOf(_mm_add_epi32(_mm_srai_epi32(sums, 10), _mm_set1_epi32(128)));
+// The channel sums of the four 2x2 blocks over eight columns of two rows:
+// the rows added word by word, then the even and the odd columns.
+inline Split4 BlockSums(const Split4& top0, const Split4& top1, const Split4& bottom0,
+                        const Split4& bottom1) {
+  auto pairs = [](__m128i columns03, __m128i columns47) {
+    const __m128 a = _mm_castsi128_ps(columns03), b = _mm_castsi128_ps(columns47);
+    return _mm_add_epi16(_mm_castps_si128(_mm_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0))),
+                         _mm_castps_si128(_mm_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1))));
+  };
+  return {pairs(_mm_add_epi16(top0.br, bottom0.br), _mm_add_epi16(top1.br, bottom1.br)),
+          pairs(_mm_add_epi16(top0.gx, bottom0.gx), _mm_add_epi16(top1.gx, bottom1.gx))};
 }
 
-// The chroma of pixels 1 and 3 alone, shift 8: U and V of the two pairs.
-inline __m128i PointChroma(const Wide4& w) {
-  const __m128i offset = _mm_set1_epi32(128);
-  __m128i u =
-      _mm_add_epi32(_mm_srai_epi32(DotPerPixel(w, LoadConst(RgbToYuvVectorsSse2.u)), 8), offset);
-  __m128i v =
-      _mm_add_epi32(_mm_srai_epi32(DotPerPixel(w, LoadConst(RgbToYuvVectorsSse2.v)), 8), offset);
-  return _mm_or_si128(_mm_srli_epi64(u, 32), _mm_and_si128(v, _mm_set_epi32(-1, 0, -1, 0)));
+// U and V of eight blocks, shift 10: U0..U7 in the low eight bytes, V0..V7
+// in the high eight. Each chroma less 128 lies in -112..111, so the packs
+// never saturate and adding 128 is flipping the top bit.
+inline __m128i BlockChroma8(const RgbToYuvSplit& c, const Split4 (&top)[4],
+                            const Split4 (&bottom)[4]) {
+  const Split4 left = BlockSums(top[0], top[1], bottom[0], bottom[1]);
+  const Split4 right = BlockSums(top[2], top[3], bottom[2], bottom[3]);
+  const __m128i u = _mm_packs_epi32(_mm_srai_epi32(Dot(left, c.u), 10),
+                                    _mm_srai_epi32(Dot(right, c.u), 10));
+  const __m128i v = _mm_packs_epi32(_mm_srai_epi32(Dot(left, c.v), 10),
+                                    _mm_srai_epi32(Dot(right, c.v), 10));
+  return _mm_xor_si128(_mm_packs_epi16(u, v), _mm_set1_epi8(static_cast<char>(0x80)));
+}
+
+// U and V less 128 of the two pairs of four pixels, each from the pair's
+// right-hand pixel alone, shift 8: U0, V0, U1, V1.
+inline __m128i PointChromaLess128(const RgbToYuvSplit& c, const Split4& s) {
+  const Split4 right{_mm_shuffle_epi32(s.br, _MM_SHUFFLE(3, 3, 1, 1)),
+                     _mm_shuffle_epi32(s.gx, _MM_SHUFFLE(3, 3, 1, 1))};
+  return _mm_srai_epi32(Dot(right, c.uv), 8);
+}
+
+// Eight pixels as Y0 U Y1 V: each pixel's own luma in the low byte of its
+// word, its pair's point-sampled chroma in the high byte. The chroma less
+// 128 (-112..111) shifted up becomes chroma + 128 by adding 0x8000, and
+// the luma less 16 (0..219) takes its 16 without a carry.
+inline __m128i Yuy2Of8(const RgbToYuvSplit& c, const Split4& first, const Split4& second) {
+  const __m128i luma = _mm_packs_epi32(LumaLess16(c, first), LumaLess16(c, second));
+  const __m128i chroma =
+      _mm_packs_epi32(PointChromaLess128(c, first), PointChromaLess128(c, second));
+  return _mm_add_epi16(_mm_add_epi16(luma, _mm_slli_epi16(chroma, 8)), _mm_set1_epi16(-0x7FF0));
 }
 
 }  // namespace
