@@ -94,13 +94,6 @@ inline __m128i LumaLess16(const RgbToYuvSplit& c, const Split4& s) {
   return _mm_srli_epi32(Dot(s, c.y), 8);
 }
 
-// Sixteen lumas, pixel 0 in the low byte.
-inline __m128i Luma16(const RgbToYuvSplit& c, const Split4 (&s)[4]) {
-  const __m128i low = _mm_packs_epi32(LumaLess16(c, s[0]), LumaLess16(c, s[1]));
-  const __m128i high = _mm_packs_epi32(LumaLess16(c, s[2]), LumaLess16(c, s[3]));
-  return _mm_add_epi8(_mm_packus_epi16(low, high), _mm_set1_epi8(16));
-}
-
 // The channel sums of the four 2x2 blocks over eight columns of two rows:
 // the rows added word by word, then the even and the odd columns.
 inline Split4 BlockSums(const Split4& top0, const Split4& top1, const Split4& bottom0,
@@ -114,18 +107,40 @@ inline Split4 BlockSums(const Split4& top0, const Split4& top1, const Split4& bo
           pairs(_mm_add_epi16(top0.gx, bottom0.gx), _mm_add_epi16(top1.gx, bottom1.gx))};
 }
 
-// U and V of eight blocks, shift 10: U0..U7 in the low eight bytes, V0..V7
-// in the high eight. Each chroma less 128 lies in -112..111, so the packs
-// never saturate and adding 128 is flipping the top bit.
-inline __m128i BlockChroma8(const RgbToYuvSplit& c, const Split4 (&top)[4],
-                            const Split4 (&bottom)[4]) {
-  const Split4 left = BlockSums(top[0], top[1], bottom[0], bottom[1]);
-  const Split4 right = BlockSums(top[2], top[3], bottom[2], bottom[3]);
-  const __m128i u = _mm_packs_epi32(_mm_srai_epi32(Dot(left, c.u), 10),
-                                    _mm_srai_epi32(Dot(right, c.u), 10));
-  const __m128i v = _mm_packs_epi32(_mm_srai_epi32(Dot(left, c.v), 10),
-                                    _mm_srai_epi32(Dot(right, c.v), 10));
-  return _mm_xor_si128(_mm_packs_epi16(u, v), _mm_set1_epi8(static_cast<char>(0x80)));
+// Eight columns of a row pair: each row's lumas less 16 as eight words,
+// the four blocks' U and V less 128 (shift 10) as four dwords each. The
+// luma less 16 lies in 0..219 and the chroma less 128 in -112..111, so no
+// pack of them saturates. Half a group at a time keeps every value in a
+// register.
+struct EightColumns {
+  __m128i top, bottom, u, v;
+};
+
+template <class Four>
+inline EightColumns ConvertEightColumns(const RgbToYuvSplit& c, const uint8_t* upper,
+                                        const uint8_t* upperEnd, const uint8_t* lower,
+                                        const uint8_t* lowerEnd) {
+  const Split4 top0 = Split(Four::Load(upper, upperEnd));
+  const Split4 top1 = Split(Four::Load(upper + 4 * Four::kBytes, upperEnd));
+  const Split4 bottom0 = Split(Four::Load(lower, lowerEnd));
+  const Split4 bottom1 = Split(Four::Load(lower + 4 * Four::kBytes, lowerEnd));
+  const Split4 blocks = BlockSums(top0, top1, bottom0, bottom1);
+  return {_mm_packs_epi32(LumaLess16(c, top0), LumaLess16(c, top1)),
+          _mm_packs_epi32(LumaLess16(c, bottom0), LumaLess16(c, bottom1)),
+          _mm_srai_epi32(Dot(blocks, c.u), 10), _mm_srai_epi32(Dot(blocks, c.v), 10)};
+}
+
+// Sixteen lumas of a row from the words of its two halves.
+inline __m128i LumaBytes(__m128i left, __m128i right) {
+  return _mm_add_epi8(_mm_packus_epi16(left, right), _mm_set1_epi8(16));
+}
+
+// U0..U7 in the low eight bytes, V0..V7 in the high eight: adding 128 is
+// flipping the top bit.
+inline __m128i ChromaBytes(const EightColumns& left, const EightColumns& right) {
+  return _mm_xor_si128(_mm_packs_epi16(_mm_packs_epi32(left.u, right.u),
+                                       _mm_packs_epi32(left.v, right.v)),
+                       _mm_set1_epi8(static_cast<char>(0x80)));
 }
 
 // U and V less 128 of the two pairs of four pixels, each from the pair's

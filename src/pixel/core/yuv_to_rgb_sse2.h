@@ -118,12 +118,15 @@ inline __m128i SqueezeToSixes(__m128i pixels) {
 inline void StoreLow8(uint8_t* p, __m128i v) {
   _mm_storel_epi64(reinterpret_cast<__m128i*>(p), v);
 }
+inline void StoreHigh8(uint8_t* p, __m128i v) {
+  _mm_storeh_pi(reinterpret_cast<__m64*>(p), _mm_castsi128_ps(v));
+}
 
 // Twelve bytes at `out` and two zero bytes after them: the second 8-byte
 // store overlaps the first's two zero bytes.
 inline void StoreSixes(uint8_t* out, __m128i sixes) {
   StoreLow8(out, sixes);
-  StoreLow8(out + 6, _mm_srli_si128(sixes, 8));
+  StoreHigh8(out + 6, sixes);
 }
 
 // 48 bytes exactly: nothing past the sixteenth pixel is written. Each run

@@ -36,14 +36,12 @@ struct BlockGroupsSse2 {
       const uint8_t* b = lower + 2 * k * Four::kBytes;
       PrefetchNta(a + 16 * Four::kBytes);
       PrefetchNta(b + 16 * Four::kBytes);
-      Split4 top[4], bottom[4];
-      for (size_t i = 0; i < 4; ++i) {
-        top[i] = Split(Four::Load(a + 4 * i * Four::kBytes, upperEnd));
-        bottom[i] = Split(Four::Load(b + 4 * i * Four::kBytes, lowerEnd));
-      }
-      StoreU16(out.yUpper + 2 * k, Luma16(c, top));
-      StoreU16(out.yLower + 2 * k, Luma16(c, bottom));
-      const __m128i chroma = BlockChroma8(c, top, bottom);
+      const EightColumns left = ConvertEightColumns<Four>(c, a, upperEnd, b, lowerEnd);
+      const EightColumns right = ConvertEightColumns<Four>(c, a + 8 * Four::kBytes, upperEnd,
+                                                           b + 8 * Four::kBytes, lowerEnd);
+      StoreU16(out.yUpper + 2 * k, LumaBytes(left.top, right.top));
+      StoreU16(out.yLower + 2 * k, LumaBytes(left.bottom, right.bottom));
+      const __m128i chroma = ChromaBytes(left, right);
       _mm_storel_epi64(reinterpret_cast<__m128i*>(out.u + k), chroma);
       _mm_storel_epi64(reinterpret_cast<__m128i*>(out.v + k), _mm_srli_si128(chroma, 8));
     });
