@@ -28,21 +28,23 @@ struct Rgb32Four {
   static __m128i Load(const uint8_t* p, const uint8_t* /*end*/) { return LoadU16(p); }
 };
 
-// Twelve bytes spread to four dwords with a 0 in every fourth byte. A
-// 16-byte load is taken where its four spare bytes still lie inside the
-// row; at the end of a row the twelve bytes are read exactly. Each 64-bit
-// half takes two pixels; the second of them moves up one byte.
+// Twelve bytes spread to four dwords with a 0 in every fourth byte: each
+// 64-bit half takes two pixels (an 8-byte load at the first, one at the
+// third pixel) and its second pixel moves up one byte. The two loads are
+// taken where their two spare bytes still lie inside the row; at the end of
+// a row the twelve bytes are read exactly.
 struct Rgb24Four {
   static constexpr size_t kBytes = 3;
   static __m128i Load(const uint8_t* p, const uint8_t* end) {
-    __m128i v;
-    if (end - p >= 16) {
-      v = LoadU16(p);
+    __m128i halves;
+    if (end - p >= 14) {
+      halves = _mm_castps_si128(
+          _mm_loadh_pi(_mm_castsi128_ps(LoadU8(p)), reinterpret_cast<const __m64*>(p + 6)));
     } else {
-      v = _mm_or_si128(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)),
-                       _mm_slli_si128(_mm_cvtsi32_si128(static_cast<int>(LoadWord32(p + 8))), 8));
+      const __m128i v = _mm_or_si128(
+          LoadU8(p), _mm_slli_si128(_mm_cvtsi32_si128(static_cast<int>(LoadWord32(p + 8))), 8));
+      halves = _mm_unpacklo_epi64(v, _mm_srli_si128(v, 6));
     }
-    const __m128i halves = _mm_unpacklo_epi64(v, _mm_srli_si128(v, 6));
     const __m128i first = _mm_set_epi32(0, 0x00FFFFFF, 0, 0x00FFFFFF);
     const __m128i second = _mm_set_epi32(0x00FFFFFF, 0, 0x00FFFFFF, 0);
     return _mm_or_si128(_mm_and_si128(halves, first),
