@@ -13,7 +13,8 @@ namespace {
 constexpr uint32_t kSse2Word =
     pelorin::CpuFeatureMmx | pelorin::CpuFeatureSse | pelorin::CpuFeatureSse2;
 
-IPelorin* Frame(int32_t format, int32_t bitCount, int32_t pitch) {
+// A 1920 x 1080 frame: RGB bottom-up, planar and YUY2 top-down.
+PelorinDesc FrameDesc(int32_t format, int32_t bitCount, int32_t pitch) {
   PelorinDesc d;
   std::memset(&d, 0, sizeof d);
   d.width = 1920;
@@ -22,6 +23,11 @@ IPelorin* Frame(int32_t format, int32_t bitCount, int32_t pitch) {
   d.bitCount = bitCount;
   d.pitch = pitch;
   d.topDown = format >= SurfaceFormatYv12 ? 1 : 0;
+  return d;
+}
+
+IPelorin* Frame(int32_t format, int32_t bitCount, int32_t pitch) {
+  const PelorinDesc d = FrameDesc(format, bitCount, pitch);
   CSurfaceBuilder builder;
   IPelorin* surface = nullptr;
   return builder.CreateSurface(&d, nullptr, &surface) == kPelorinOk ? surface : nullptr;
@@ -80,5 +86,48 @@ void BM_LetterboxIntoMemory(benchmark::State& state) {
 }
 BENCHMARK(BM_LetterboxIntoMemory)->ArgName("mode")->Arg(ResizeBilinear)->Arg(ResizeAreaAverage)
     ->Unit(benchmark::kMillisecond);
+
+// The whole road of a host's frame: a 1920 x 1080 RGB32 picture taken in,
+// queued to planar and to 1280 x 720 bilinear, laid into caller memory.
+// range(0): 1 to letterbox it at 4:3.
+class HostFrame : public IPelorinDataObject {
+ public:
+  explicit HostFrame(void* pixels) : pixels_(pixels) {}
+  uint32_t AddRef() override { return 2; }
+  uint32_t Release() override { return 1; }
+  int32_t QueryInterface(const GUID*, void**) override { return kPelorinNotSupported; }
+  void* GetPixels() override { return pixels_; }
+
+ private:
+  void* pixels_;
+};
+
+void BM_RoadIntoMemory(benchmark::State& state) {
+  const int32_t keepAspect = static_cast<int32_t>(state.range(0));
+  const PelorinDesc d = FrameDesc(SurfaceFormatRgb32, 32, 1920 * 4);
+  std::vector<uint8_t> pixels(static_cast<size_t>(d.pitch) * d.height);
+  for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint8_t>(i * 7 + (i >> 12));
+  HostFrame frame(pixels.data());
+  std::vector<uint8_t> memory(1280 * 720 * 3 / 2);
+  const uint32_t saved = pelorin::g_cpuFeatures;
+  pelorin::g_cpuFeatures = kSse2Word;
+  CSurfaceBuilder builder;
+  for (auto _ : state) {
+    IPelorin* surface = nullptr;
+    if (builder.CreateSurfaceFromData(&d, &frame, &surface) != kPelorinOk) {
+      state.SkipWithError("no surface");
+      break;
+    }
+    if (keepAspect) surface->SetAspectRatio(4, 3);
+    surface->QueueConvert(SurfaceFormatYv12);
+    surface->QueueResize(1280, 720, keepAspect, ResizeBilinear);
+    surface->CopyToMemory(memory.data(), 1280, 1);
+    benchmark::ClobberMemory();
+    surface->Release();
+  }
+  pelorin::g_cpuFeatures = saved;
+  state.SetItemsProcessed(state.iterations() * 1920 * 1080);
+}
+BENCHMARK(BM_RoadIntoMemory)->ArgName("letterbox")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -11,20 +11,20 @@ int32_t CSurfaceBuilder::NonDelegatingQueryInterface(const GUID* iid, void** out
 int32_t CSurfaceBuilder::CreateSurfaceFromHandle(void* handle, int32_t kind, int32_t format,
                                                  uint32_t flags, IPelorin** out) {
   switch (kind) {
-    case HandleKindQuennet: return CreateSurfaceFromBitmap(handle, format, flags, out);
+    case HandleKindQuennet: return pelorin::CreateSurfaceFromBitmap(handle, format, flags, out);
     case HandleKindDirectDraw:
-      return CreateSurfaceFromDirectDrawSurface(handle, format, flags, out);
-    case HandleKindGlobalBitmap: return CreateSurfaceFromDib(handle, format, flags, out);
+      return pelorin::CreateSurfaceFromDirectDrawSurface(handle, format, flags, out);
+    case HandleKindGlobalBitmap: return pelorin::CreateSurfaceFromDib(handle, format, flags, out);
     default: return kPelorinNotSupported;
   }
 }
 
 int32_t CSurfaceBuilder::CreateSurface(const PelorinDesc* desc, int32_t* bufferSize,
                                        IPelorin** out) {
-  return CreateBlankSurface(desc, bufferSize, out);
+  return pelorin::CreateBlankSurface(desc, bufferSize, out);
 }
 
 int32_t CSurfaceBuilder::CreateSurfaceFromData(const PelorinDesc* desc,
                                                Plivox::IPlxUnknown* dataObject, IPelorin** out) {
-  return ::CreateSurfaceFromData(desc, dataObject, out);
+  return pelorin::CreateSurfaceFromData(desc, dataObject, out);
 }

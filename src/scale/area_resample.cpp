@@ -1,6 +1,7 @@
 // Exact area resampler. Every sum is a float rounded after each step, taps
 // added in table order (destination column, then source order), so results
-// are reproducible bit for bit.
+// are reproducible bit for bit. Where the feature word has SSE2, the front
+// routines hand the walk to the SSE2 kernels, which give the same bytes.
 #include "scale/area_resample.h"
 
 #include <cmath>
@@ -8,12 +9,14 @@
 #include <memory>
 #include <new>
 
+#include "pixel/core/cpu_features.h"
+#include "scale/area_resample_walk.h"
+
 namespace pelorin {
 
 namespace {
 
-// A last part of a footprint (and a row split) this small is dropped.
-constexpr double kSliverThreshold = 0.001;
+using area_walk::kSliverThreshold;
 
 // Whole source columns of different destination columns never repeat, and
 // each destination column adds at most one cut on each side.
@@ -51,18 +54,41 @@ uint8_t StoreRounded(float value) {
   return static_cast<uint8_t>(v > 255 ? 255 : (v < 0 ? 0 : v));
 }
 
-// Writes the destination row that ends in the current source row; frac64 is
-// how far the source row reaches past that row's lower edge.
-void EmitRow(uint8_t* out, float* current, float* pending, size_t entries, double frac64) {
-  float frac = static_cast<float>(frac64);
-  if (!(frac > 0.0f)) frac = 0.0f;
-  if (frac < kSliverThreshold) {
+// The rule as written: one multiply-add per tap and byte into a current row
+// that the passes over the accumulator rows leave at zero, then one pass.
+template <uint32_t kPixelSize>
+struct TapTableKernel {
+  const uint8_t* src;
+  int32_t srcPitch;
+  const AreaTap* taps;
+  uint32_t tapCount;
+  float* current;
+  float* pending;
+  size_t entries;
+
+  void Accumulate(int32_t y) const {
+    const uint8_t* row = src + static_cast<ptrdiff_t>(y) * srcPitch;
+    for (uint32_t t = 0; t < tapCount; ++t) {
+      const uint8_t* s = row + taps[t].offset;
+      float* acc = current + taps[t].index;
+      const float w = taps[t].weight;
+      for (uint32_t c = 0; c < kPixelSize; ++c) acc[c] += static_cast<float>(s[c]) * w;
+    }
+  }
+  void Carry() const {
+    for (size_t i = 0; i < entries; ++i) {
+      pending[i] += current[i];
+      current[i] = 0.0f;
+    }
+  }
+  void EmitWhole(uint8_t* out) const {
     for (size_t i = 0; i < entries; ++i) {
       out[i] = StoreRounded(current[i] + pending[i]);
       pending[i] = 0.0f;
       current[i] = 0.0f;
     }
-  } else {
+  }
+  void EmitSplit(uint8_t* out, float frac) const {
     const float keep = 1.0f - frac;
     for (size_t i = 0; i < entries; ++i) {
       out[i] = StoreRounded(current[i] * keep + pending[i]);
@@ -70,53 +96,26 @@ void EmitRow(uint8_t* out, float* current, float* pending, size_t entries, doubl
       current[i] = 0.0f;
     }
   }
-}
+  void ClearCurrent() const {}  // every pass above has done it
+};
 
 template <uint32_t kPixelSize>
-void AccumulateRow(const uint8_t* row, const AreaTap* taps, uint32_t tapCount, float* current) {
-  for (uint32_t t = 0; t < tapCount; ++t) {
-    const uint8_t* s = row + taps[t].offset;
-    float* acc = current + taps[t].index;
-    const float w = taps[t].weight;
-    for (uint32_t c = 0; c < kPixelSize; ++c) acc[c] += static_cast<float>(s[c]) * w;
-  }
+void WalkTapTable(const uint8_t* src, int32_t srcPitch, int32_t srcHeight, uint8_t* dst,
+                  int32_t dstPitch, int32_t dstWidth, int32_t dstHeight, const AreaTap* taps,
+                  uint32_t tapCount, float* current, float* pending) {
+  TapTableKernel<kPixelSize> kernel{
+      src,     srcPitch, taps, tapCount, current,
+      pending, static_cast<size_t>(kPixelSize) * static_cast<size_t>(dstWidth)};
+  area_walk::WalkRows(srcHeight, dst, dstPitch, dstHeight, kernel);
 }
 
-template <uint32_t kPixelSize>
-void WalkRows(const uint8_t* src, int32_t srcPitch, int32_t srcHeight, uint8_t* dst,
-              int32_t dstPitch, int32_t dstWidth, int32_t dstHeight, const AreaTap* taps,
-              uint32_t tapCount, float* current, float* pending) {
-  const double sy = static_cast<float>(srcHeight) / static_cast<float>(dstHeight);
-  const size_t entries = static_cast<size_t>(kPixelSize) * static_cast<size_t>(dstWidth);
-  int32_t d = 1;
-  uint8_t* out = dst;
-  for (int32_t y = 0; y < srcHeight && d <= dstHeight; ++y) {
-    AccumulateRow<kPixelSize>(src + static_cast<ptrdiff_t>(y) * srcPitch, taps, tapCount, current);
-    const bool lastSourceRow = y == srcHeight - 1;
-    if (static_cast<double>(y + 1) < d * sy && !lastSourceRow) {
-      for (size_t i = 0; i < entries; ++i) {
-        pending[i] += current[i];
-        current[i] = 0.0f;
-      }
-      continue;
-    }
-    // The last source row closes every row still open: normally just the
-    // last one, but at large heights float rounding of sy can leave the row
-    // before it open too.
-    do {
-      EmitRow(out, current, pending, entries, static_cast<double>(y + 1) - d * sy);
-      out += dstPitch;
-      ++d;
-    } while (lastSourceRow && d <= dstHeight);
-  }
-}
+using RowKernel = void (*)(const uint8_t*, int32_t, int32_t, int32_t, uint8_t*, int32_t, int32_t,
+                           int32_t, uint32_t, const AreaTap*, uint32_t, float*, float*);
 
 template <uint32_t kPixelSize>
 bool AreaResample(const uint8_t* src, int32_t srcWidth, int32_t srcHeight, int32_t srcPitch,
                   uint8_t* const* dstVariable, int32_t dstWidth, int32_t dstHeight,
-                  int32_t dstPitch, void (*rows)(const uint8_t*, int32_t, int32_t, int32_t,
-                                                 uint8_t*, int32_t, int32_t, int32_t, uint32_t,
-                                                 const AreaTap*, uint32_t, float*, float*)) {
+                  int32_t dstPitch, RowKernel rows) {
   if (src == nullptr || dstVariable == nullptr || *dstVariable == nullptr) return false;
   if (srcWidth <= 0 || srcHeight <= 0 || dstWidth <= 0 || dstHeight <= 0) return false;
   // The walk lets at most one destination row end per source row and every
@@ -136,8 +135,15 @@ bool AreaResample(const uint8_t* src, int32_t srcWidth, int32_t srcHeight, int32
   if (!accumulators || !taps) return false;
 
   const uint32_t tapCount = BuildColumnTaps(taps.get(), srcWidth, dstWidth, kPixelSize, sx, ws);
+  float* const current = accumulators.get();
+  float* const pending = current + entries;
+  if ((g_cpuFeatures & CpuFeatureSse2) != 0) {
+    return AreaResampleRowsSse2(src, srcPitch, srcWidth, srcHeight, *dstVariable, dstPitch,
+                                dstWidth, dstHeight, kPixelSize, taps.get(), tapCount, current,
+                                pending);
+  }
   rows(src, srcPitch, srcWidth, srcHeight, *dstVariable, dstPitch, dstWidth, dstHeight,
-       kPixelSize, taps.get(), tapCount, accumulators.get(), accumulators.get() + entries);
+       kPixelSize, taps.get(), tapCount, current, pending);
   return true;
 }
 
@@ -147,24 +153,24 @@ void AreaResampleRowsPlane(const uint8_t* src, int32_t srcPitch, int32_t, int32_
                            uint8_t* dst, int32_t dstPitch, int32_t dstWidth, int32_t dstHeight,
                            uint32_t, const AreaTap* taps, uint32_t tapCount, float* current,
                            float* pending) {
-  WalkRows<1>(src, srcPitch, srcHeight, dst, dstPitch, dstWidth, dstHeight, taps, tapCount,
-              current, pending);
+  WalkTapTable<1>(src, srcPitch, srcHeight, dst, dstPitch, dstWidth, dstHeight, taps, tapCount,
+                  current, pending);
 }
 
 void AreaResampleRowsRgb24(const uint8_t* src, int32_t srcPitch, int32_t, int32_t srcHeight,
                            uint8_t* dst, int32_t dstPitch, int32_t dstWidth, int32_t dstHeight,
                            uint32_t, const AreaTap* taps, uint32_t tapCount, float* current,
                            float* pending) {
-  WalkRows<3>(src, srcPitch, srcHeight, dst, dstPitch, dstWidth, dstHeight, taps, tapCount,
-              current, pending);
+  WalkTapTable<3>(src, srcPitch, srcHeight, dst, dstPitch, dstWidth, dstHeight, taps, tapCount,
+                  current, pending);
 }
 
 void AreaResampleRowsRgb32(const uint8_t* src, int32_t srcPitch, int32_t, int32_t srcHeight,
                            uint8_t* dst, int32_t dstPitch, int32_t dstWidth, int32_t dstHeight,
                            uint32_t, const AreaTap* taps, uint32_t tapCount, float* current,
                            float* pending) {
-  WalkRows<4>(src, srcPitch, srcHeight, dst, dstPitch, dstWidth, dstHeight, taps, tapCount,
-              current, pending);
+  WalkTapTable<4>(src, srcPitch, srcHeight, dst, dstPitch, dstWidth, dstHeight, taps, tapCount,
+                  current, pending);
 }
 
 bool AreaResamplePlane(const uint8_t* src, int32_t srcWidth, int32_t srcHeight, int32_t srcPitch,

@@ -42,4 +42,13 @@ PELORIN_AREA_RESAMPLE_ROWS(AreaResampleRowsRgb24);
 PELORIN_AREA_RESAMPLE_ROWS(AreaResampleRowsRgb32);
 #undef PELORIN_AREA_RESAMPLE_ROWS
 
+// The same walk with SSE2, for any of the three pixel sizes: every byte as
+// the row kernels give it, several sums side by side. The front routines
+// take it when the feature word has SSE2. Returns false, nothing written,
+// when its own scratch cannot be had.
+bool AreaResampleRowsSse2(const uint8_t* src, int32_t srcPitch, int32_t srcWidth,
+                          int32_t srcHeight, uint8_t* dst, int32_t dstPitch, int32_t dstWidth,
+                          int32_t dstHeight, uint32_t pixelSize, const AreaTap* taps,
+                          uint32_t tapCount, float* current, float* pending);
+
 }  // namespace pelorin

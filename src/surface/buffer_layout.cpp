@@ -7,6 +7,8 @@
 
 #include "surface/copy_fast.h"
 
+namespace pelorin {
+
 int32_t SurfaceBytesPerPixel(int32_t format) {
   switch (format) {
     case SurfaceFormatRgb24: return 3;
@@ -82,16 +84,16 @@ void CopySurfaceRows(uint8_t* dst, int32_t dstStride, const uint8_t* src, int32_
                      int32_t format, int32_t height, bool reverse, bool exchangeChroma) {
   if (dst == nullptr || src == nullptr || height < 1) return;
   const auto rowBytes = static_cast<uint32_t>(std::max(std::min(srcPitch, dstStride), 0));
-  pelorin::CopyRowsFast(dst, dstStride, src, srcPitch, rowBytes, height, reverse);
+  CopyRowsFast(dst, dstStride, src, srcPitch, rowBytes, height, reverse);
   // A planar image of one row has no chroma rows to copy.
   if (format != SurfaceFormatYv12 || height < 2) return;
   const PlanarPlanes<const uint8_t> from = PlanarPlanesOf(src, srcPitch, height);
   const PlanarPlanes<uint8_t> to = PlanarMemoryPlanesOf(dst, dstStride, height);
   const uint8_t* first = exchangeChroma ? from.secondChroma : from.firstChroma;
   const uint8_t* second = exchangeChroma ? from.firstChroma : from.secondChroma;
-  pelorin::CopyRowsFast(to.firstChroma, to.chromaPitch, first, from.chromaPitch, rowBytes / 2,
+  CopyRowsFast(to.firstChroma, to.chromaPitch, first, from.chromaPitch, rowBytes / 2,
                         from.chromaRows, reverse);
-  pelorin::CopyRowsFast(to.secondChroma, to.chromaPitch, second, from.chromaPitch, rowBytes / 2,
+  CopyRowsFast(to.secondChroma, to.chromaPitch, second, from.chromaPitch, rowBytes / 2,
                         from.chromaRows, reverse);
 }
 
@@ -103,14 +105,53 @@ int64_t NaturalPitch(int32_t format, int64_t width) {
   }
 }
 
-uint8_t* NewBlackBuffer(int32_t format, int32_t width, int32_t height, int64_t pitch,
-                        int32_t* size) {
+namespace {
+
+bool Even(int64_t v) { return (v & 1) == 0; }
+
+}  // namespace
+
+Fresh StretchStart(int32_t format, int32_t width, int32_t height, int64_t pitch,
+                   const RECT* letterbox) {
+  if (pitch != SurfaceRowBytes(format, width)) return Fresh::Black;
+  switch (format) {
+    case SurfaceFormatRgb24:
+    case SurfaceFormatRgb32:
+      return Fresh::Overwritten;
+    case SurfaceFormatGray8:
+      return letterbox == nullptr ? Fresh::Overwritten : Fresh::Black;
+    case SurfaceFormatYv12:
+    case SurfaceFormatYuy2: {
+      bool pairs = Even(width) && Even(height);
+      if (letterbox != nullptr) {
+        pairs = pairs && Even(letterbox->left) && Even(letterbox->top) &&
+                Even(letterbox->right) && Even(letterbox->bottom);
+      }
+      return pairs ? Fresh::Overwritten : Fresh::Black;
+    }
+    default:
+      return Fresh::Black;
+  }
+}
+
+Fresh ConversionStart(int32_t format, int32_t width, int32_t height, int64_t pitch) {
+  const bool covered = IsSurfaceFormat(format) && pitch == SurfaceRowBytes(format, width) &&
+                       Even(width) && Even(height);
+  return covered ? Fresh::Overwritten : Fresh::Black;
+}
+
+uint8_t* NewSurfaceBuffer(int32_t format, int32_t width, int32_t height, int64_t pitch,
+                          Fresh start, int32_t* size) {
   *size = 0;
   int32_t bytes = 0;
   if (CheckedBufferSize(format, width, height, pitch, &bytes) < 0) return nullptr;
   auto* buffer = new (std::nothrow) uint8_t[static_cast<size_t>(bytes)];
   if (buffer == nullptr) return nullptr;
-  FillBlack(buffer, format, width, height, static_cast<int32_t>(pitch), bytes);
+  if (start == Fresh::Black) {
+    FillBlack(buffer, format, width, height, static_cast<int32_t>(pitch), bytes);
+  }
   *size = bytes;
   return buffer;
 }
+
+}  // namespace pelorin

@@ -7,6 +7,8 @@
 
 #include "pelorin/pelorin.h"
 
+namespace pelorin {
+
 // Formats 1 to 5, the ones a surface holds.
 inline bool IsSurfaceFormat(int32_t format) {
   return format >= SurfaceFormatRgb24 && format <= SurfaceFormatYuy2;
@@ -93,10 +95,29 @@ void CopySurfaceRows(uint8_t* dst, int32_t dstStride, const uint8_t* src, int32_
 // 64-bit, so an overflowing width shows as a pitch CheckedBufferSize refuses.
 int64_t NaturalPitch(int32_t format, int64_t width);
 
-// A new buffer of the checked size for format, sides and pitch, already
-// black for its format; nullptr when the size is refused or memory is out.
-uint8_t* NewBlackBuffer(int32_t format, int32_t width, int32_t height, int64_t pitch,
-                        int32_t* size);
+// How a new buffer starts: black for its format, or as the heap gives it,
+// for a writer that covers every byte before anyone can read one.
+enum class Fresh { Black, Overwritten };
+
+// What a new buffer of `pitch` must start as before a stretch fills it
+// whole, or inside `letterbox` (buffer rows) with its bands. Rows without
+// padding are covered; a mask's bands are never painted; the 4:2:0 and
+// 4:2:2 writers work in pixel and row pairs, so they cover the frame only
+// on even sides and lines.
+Fresh StretchStart(int32_t format, int32_t width, int32_t height, int64_t pitch,
+                   const RECT* letterbox);
+// The same before a converter writes the whole image: its pairs of pixels
+// and rows cover rows without padding on even sides.
+Fresh ConversionStart(int32_t format, int32_t width, int32_t height, int64_t pitch);
+
+// A new buffer of the checked size for format, sides and pitch, starting as
+// `start` says; nullptr when the size is refused or memory is out.
+uint8_t* NewSurfaceBuffer(int32_t format, int32_t width, int32_t height, int64_t pitch,
+                          Fresh start, int32_t* size);
+inline uint8_t* NewBlackBuffer(int32_t format, int32_t width, int32_t height, int64_t pitch,
+                               int32_t* size) {
+  return NewSurfaceBuffer(format, width, height, pitch, Fresh::Black, size);
+}
 
 // Writes a result into caller memory of `stride` bytes a row, in two steps
 // so that a caller can finish everything that may fail in between: the
@@ -105,13 +126,14 @@ uint8_t* NewBlackBuffer(int32_t format, int32_t width, int32_t height, int64_t p
 // lays it and answers false, having written nothing, when it cannot. When
 // the stride is below the result's row, the rows must be turned over
 // (`reverse`), the planar layouts differ, or `viaScratch` asks for it, the
-// image goes through a black scratch image whose rows are then laid in (cut
-// to the stride, as copy-out cuts them), so nothing lands past stride x
-// rows; the caller's memory is touched only once the image is whole.
+// image goes through a scratch image (starting as `scratchStart` says)
+// whose rows are then laid in (cut to the stride, as copy-out cuts them), so
+// nothing lands past stride x rows; the caller's memory is touched only once
+// the image is whole.
 class CallerMemoryWrite {
  public:
   CallerMemoryWrite(int32_t format, int32_t width, int32_t height, uint8_t* bits, int32_t stride,
-                    bool reverse, bool viaScratch = false)
+                    bool reverse, Fresh scratchStart, bool viaScratch = false)
       : format_(format), height_(height), bits_(bits), stride_(stride), reverse_(reverse) {
     if (!viaScratch && !reverse && stride >= SurfaceRowBytes(format, width) &&
         (format != SurfaceFormatYv12 || PlanarLayoutsAgree(stride, height))) {
@@ -119,7 +141,7 @@ class CallerMemoryWrite {
     }
     const int64_t pitch = NaturalPitch(format, width);
     int32_t size = 0;
-    scratch_ = NewBlackBuffer(format, width, height, pitch, &size);
+    scratch_ = NewSurfaceBuffer(format, width, height, pitch, scratchStart, &size);
     scratchPitch_ = static_cast<int32_t>(pitch);
     failed_ = scratch_ == nullptr;
   }
@@ -151,3 +173,5 @@ class CallerMemoryWrite {
   int32_t scratchPitch_ = 0;
   bool failed_ = false;
 };
+
+}  // namespace pelorin

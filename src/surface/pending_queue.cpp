@@ -6,6 +6,8 @@
 
 #include "surface/surface.h"
 
+namespace pelorin {
+
 namespace {
 // Every surface's queue nodes together, so a lost node shows in any build.
 std::atomic<int64_t> g_pendingNodes{0};
@@ -133,3 +135,5 @@ int32_t CPelorin::FillRect(RECT* rect, uint32_t color) {
   if (status < 0) return status;
   return DoFillRect(rect, color);
 }
+
+}  // namespace pelorin

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <new>
 
+namespace pelorin {
+
 CPelorin::CPelorin(const PelorinDesc* desc) : desc_(*desc) { desc_.cbSize = sizeof(PelorinDesc); }
 
 CPelorin::~CPelorin() {
@@ -188,3 +190,5 @@ int32_t CPelorin::CalcAspectRect(int32_t outW, int32_t outH, RECT* out) {
   }
   return kPelorinOk;
 }
+
+}  // namespace pelorin

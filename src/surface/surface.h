@@ -9,6 +9,8 @@
 #include "pelorin/pelorin.h"
 #include "surface/surface_lock.h"
 
+namespace pelorin {
+
 // One queued operation.
 struct PendingOp {
   int32_t type;  // PendingResize or PendingConvert
@@ -161,3 +163,5 @@ class CPelorin : public Plivox::PlxObject<IPelorin> {
   OutputTarget target_ = {0, nullptr, 0, 0};
   SurfaceLock queueLock_;
 };
+
+}  // namespace pelorin

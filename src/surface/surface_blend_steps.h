@@ -8,7 +8,9 @@
 
 #include "surface/surface_blend.h"
 
-namespace pelorin::blend_steps {
+namespace pelorin {
+
+namespace blend_steps {
 
 // w weights the target: ((256 - w) * overlay + w * target) >> 8.
 static inline uint8_t Mix(uint8_t overlay, uint8_t target, uint32_t w) {
@@ -127,4 +129,6 @@ static inline void KeyedChroma(const KeyedBlendJob& job, const KeyedPixel& p) {
   *t2 = Mix(job.overlay.secondChroma[p.overlayChroma], *t2, job.transparency);
 }
 
-}  // namespace pelorin::blend_steps
+}  // namespace blend_steps
+
+}  // namespace pelorin

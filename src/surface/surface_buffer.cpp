@@ -6,6 +6,8 @@
 #include "surface/buffer_layout.h"
 #include "surface/copy_fast.h"
 
+namespace pelorin {
+
 CPelorinBuffer::CPelorinBuffer(const PelorinDesc* desc) : CPelorin(desc) {}
 
 CPelorinBuffer::~CPelorinBuffer() { FreeBuffer(); }
@@ -55,7 +57,8 @@ void CPelorinBuffer::WritePixels(uint8_t* dst, int32_t dstStride, int32_t topDow
                   (topDown != 0) != (desc_.topDown != 0), false);
 }
 
-int32_t CreateBlankBuffer(const PelorinDesc* desc, int32_t* bufferSize, CPelorinBuffer** out) {
+int32_t CreateBlankBuffer(const PelorinDesc* desc, int32_t* bufferSize, CPelorinBuffer** out,
+                          Fresh start) {
   if (desc == nullptr || out == nullptr) return kPelorinInvalidArgument;
   PelorinDesc d = *desc;
   d.storage = kStorageMemory;
@@ -77,7 +80,9 @@ int32_t CreateBlankBuffer(const PelorinDesc* desc, int32_t* bufferSize, CPelorin
     delete surface;
     return kPelorinOutOfMemory;
   }
-  FillBlack(surface->Buffer(), d.format, d.width, d.height, d.pitch, size);
+  if (start == Fresh::Black) {
+    FillBlack(surface->Buffer(), d.format, d.width, d.height, d.pitch, size);
+  }
   surface->SetBufferFlags(kBufferOwned);
   surface->AddRef();
   *out = surface;
@@ -98,14 +103,10 @@ int32_t CPelorinBuffer::Clone(IPelorin** out) {
   int32_t status = FlushPending(false);
   if (status < 0) return status;
   CPelorinBuffer* copy = nullptr;
-  int32_t size = 0;
-  status = CreateBlankBuffer(&desc_, &size, &copy);
+  status = CopyPixelsAndAspect(&copy);
   if (status < 0) return status;
-  copy->SetAspectRatio(aspectX_, aspectY_);
   copy->destRect_ = destRect_;
   copy->sourceRect_ = sourceRect_;
-  pelorin::CopyMemoryFast(copy->Buffer(), buffer_,
-                          static_cast<uint32_t>(std::min(size, bufferSize_)));
   if (mask_ != nullptr) {
     IPelorin* maskCopy = nullptr;
     status = mask_->Clone(&maskCopy);
@@ -122,12 +123,22 @@ int32_t CPelorinBuffer::Clone(IPelorin** out) {
 }
 
 int32_t CPelorinBuffer::CreateScratchCopy(CPelorinBuffer** out) {
+  return CopyPixelsAndAspect(out);
+}
+
+int32_t CPelorinBuffer::CopyPixelsAndAspect(CPelorinBuffer** out) {
   CPelorinBuffer* copy = nullptr;
   int32_t size = 0;
-  int32_t status = CreateBlankBuffer(&desc_, &size, &copy);
+  int32_t status = CreateBlankBuffer(&desc_, &size, &copy, Fresh::Overwritten);
   if (status < 0) return status;
+  // The pixels are copied over below; only a copy larger than this
+  // surface's buffer has bytes beyond them.
+  if (size > bufferSize_) {
+    const PelorinDesc& d = copy->desc_;
+    FillBlack(copy->Buffer(), d.format, d.width, d.height, d.pitch, size);
+  }
   copy->SetAspectRatio(aspectX_, aspectY_);
-  pelorin::CopyMemoryFast(copy->Buffer(), buffer_,
+  CopyMemoryFast(copy->Buffer(), buffer_,
                           static_cast<uint32_t>(std::min(size, bufferSize_)));
   *out = copy;
   return kPelorinOk;
@@ -150,3 +161,5 @@ int32_t CPelorinBuffer::DoResizeYuy2IntoTarget(const PendingOp& op) {
   scratch->Release();
   return status;
 }
+
+}  // namespace pelorin

@@ -5,7 +5,10 @@
 #include <cstdint>
 #include <memory>
 
+#include "surface/buffer_layout.h"
 #include "surface/surface.h"
+
+namespace pelorin {
 
 class CPelorinBuffer : public CPelorin {
  public:
@@ -99,6 +102,9 @@ class CPelorinBuffer : public CPelorin {
   int32_t BlitFromSource(const RECT* dstRect, IPelorin* src, const RECT* srcRect, int32_t mode);
 
  private:
+  // The description, pixels and aspect ratio in a new surface holding one
+  // reference: what Clone and the scratch copy start from.
+  int32_t CopyPixelsAndAspect(CPelorinBuffer** out);
   int32_t ExportGlobalBitmap(void** handle, int32_t* created);
   int32_t ExportDirectDrawSurface(void** handle, int32_t* created);
 
@@ -106,7 +112,11 @@ class CPelorinBuffer : public CPelorin {
   int32_t bufferSize_ = 0;
 };
 
-// Makes a blank black surface from a description, holding one reference:
-// the builder's CreateSurface, and Clone's creation.
-int32_t CreateBlankBuffer(const PelorinDesc* desc, int32_t* bufferSize, CPelorinBuffer** out);
+// Makes a blank surface from a description, holding one reference: the
+// builder's CreateSurface (black), and the copies and masks whose every byte
+// their maker writes at once (Fresh::Overwritten).
+int32_t CreateBlankBuffer(const PelorinDesc* desc, int32_t* bufferSize, CPelorinBuffer** out,
+                          Fresh start = Fresh::Black);
 int32_t CreateBlankSurface(const PelorinDesc* desc, int32_t* bufferSize, IPelorin** out);
+
+}  // namespace pelorin

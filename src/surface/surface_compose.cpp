@@ -10,6 +10,8 @@
 #include "surface/surface_buffer.h"
 #include "surface/surface_stretch.h"
 
+namespace pelorin {
+
 namespace {
 
 // One reference, released when the holder goes.
@@ -109,7 +111,7 @@ int32_t ScaledCopy(IPelorin* from, const RECT& sr, int32_t width, int32_t height
       if (status >= 0) status = Describe(from, &sd);
       if (status < 0) return status;
       if (!Inside(sr, sd.width, sd.height)) return kPelorinInvalidArgument;
-      if (pelorin::StretchRectYuy2(static_cast<const uint8_t*>(src), sd.width, sd.height,
+      if (StretchRectYuy2(static_cast<const uint8_t*>(src), sd.width, sd.height,
                                    sd.pitch, &sr, static_cast<uint8_t*>(dst), width, height,
                                    d.pitch, nullptr, 0, ResizeNearest, 0) == 0)
         return kPelorinOutOfMemory;
@@ -209,14 +211,14 @@ int32_t BlendOverlayWithMask(IPelorin* target, IPelorin* overlay) {
     maskRows += static_cast<ptrdiff_t>(md.height - 1) * md.pitch;
     maskPitch = -md.pitch;
   }
-  const int useSse2 = pelorin::BlendUsesSse2(pelorin::g_cpuFeatures);
+  const int useSse2 = BlendUsesSse2(g_cpuFeatures);
   auto* t = static_cast<uint8_t*>(targetBits);
   const auto* o = static_cast<const uint8_t*>(overlayBits);
   if (td.format == SurfaceFormatYv12) {
-    return pelorin::BlendYv12WithMask(t, o, maskRows, td.pitch, td.height, od.pitch, od.height,
+    return BlendYv12WithMask(t, o, maskRows, td.pitch, td.height, od.pitch, od.height,
                                       &dr, &sr, useSse2, maskPitch);
   }
-  return pelorin::BlendYuy2WithMask(t, o, maskRows, td.width, td.height, od.width, od.height,
+  return BlendYuy2WithMask(t, o, maskRows, td.width, td.height, od.width, od.height,
                                     td.pitch, od.pitch, &dr, &sr, useSse2, maskPitch);
 }
 
@@ -254,14 +256,14 @@ int32_t BlendOverlayKeyed(IPelorin* target, IPelorin* overlay) {
   if (targetBits == nullptr || overlayBits == nullptr) return kPelorinInvalidArgument;
   if (!Inside(sr, od.width, od.height)) return kPelorinInvalidArgument;
 
-  pelorin::KeyedBlendJob job{
-      pelorin::PlanarTargetFor(static_cast<uint8_t*>(targetBits), td.pitch, td.height),
-      pelorin::PlanarSourceFor(static_cast<const uint8_t*>(overlayBits), od.pitch, od.height),
+  KeyedBlendJob job{
+      PlanarTargetFor(static_cast<uint8_t*>(targetBits), td.pitch, td.height),
+      PlanarSourceFor(static_cast<const uint8_t*>(overlayBits), od.pitch, od.height),
       dr,
       sr,
       transparency,
-      pelorin::PlanarKeyFor(key)};
-  pelorin::BlendYv12Keyed(job, pelorin::BlendUsesSse2(pelorin::g_cpuFeatures));
+      PlanarKeyFor(key)};
+  BlendYv12Keyed(job, BlendUsesSse2(g_cpuFeatures));
   return kPelorinOk;
 }
 
@@ -391,3 +393,5 @@ int32_t CPelorinBuffer::Compose(IPelorin** out) {
   *out = target;
   return status;
 }
+
+}  // namespace pelorin

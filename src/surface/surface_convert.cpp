@@ -8,6 +8,8 @@
 #include "surface/surface_buffer.h"
 #include "surface/surface_convert.h"
 
+namespace pelorin {
+
 namespace {
 
 enum class Step {
@@ -47,41 +49,41 @@ int32_t ResultTopDown(int32_t format) {
 // the rows over; every wrapper's own flag is derived from it here.
 void RunStep(Step step, const uint8_t* src, int32_t srcPitch, int32_t srcBitCount, uint8_t* dst,
              int32_t dstPitch, int32_t toFormat, int32_t width, int32_t height, bool reverse) {
-  const uint32_t features = pelorin::g_cpuFeatures;
+  const uint32_t features = g_cpuFeatures;
   const int32_t keep = reverse ? 0 : 1;
   const int32_t turn = reverse ? 1 : 0;
   const int32_t toBits = SurfaceBitCount(toFormat);
   switch (step) {
     case Step::Rgb24ToRgb32:
-      pelorin::SurfaceConvertRgb24ToRgb32(src, srcPitch, dst, dstPitch, width, height, features,
+      SurfaceConvertRgb24ToRgb32(src, srcPitch, dst, dstPitch, width, height, features,
                                           keep);
       break;
     case Step::Rgb32ToRgb24:
-      pelorin::SurfaceConvertRgb32ToRgb24(src, srcPitch, dst, dstPitch, width, height, features,
+      SurfaceConvertRgb32ToRgb24(src, srcPitch, dst, dstPitch, width, height, features,
                                           keep);
       break;
     case Step::RgbToYv12:
-      pelorin::SurfaceConvertRgbToYv12(src, srcPitch, dst, dstPitch, width, height, srcBitCount,
+      SurfaceConvertRgbToYv12(src, srcPitch, dst, dstPitch, width, height, srcBitCount,
                                        features, keep);
       break;
     case Step::RgbToYuy2:
-      pelorin::SurfaceConvertRgbToYuy2(src, srcPitch, dst, dstPitch, width, height, srcBitCount,
+      SurfaceConvertRgbToYuy2(src, srcPitch, dst, dstPitch, width, height, srcBitCount,
                                        features, keep);
       break;
     case Step::Yv12ToRgb:
-      pelorin::SurfaceConvertYv12ToRgb(src, srcPitch, dst, dstPitch, width, height, toBits,
+      SurfaceConvertYv12ToRgb(src, srcPitch, dst, dstPitch, width, height, toBits,
                                        features, turn);
       break;
     case Step::Yuy2ToRgb:
-      pelorin::SurfaceConvertYuy2ToRgb(src, srcPitch, dst, dstPitch, width, height, toBits,
+      SurfaceConvertYuy2ToRgb(src, srcPitch, dst, dstPitch, width, height, toBits,
                                        features, turn);
       break;
     case Step::Yv12ToYuy2:
-      pelorin::SurfaceConvertYv12ToYuy2(src, srcPitch, dst, dstPitch, width, height, features,
+      SurfaceConvertYv12ToYuy2(src, srcPitch, dst, dstPitch, width, height, features,
                                         turn);
       break;
     case Step::Yuy2ToYv12:
-      pelorin::SurfaceConvertYuy2ToYv12(src, srcPitch, dst, dstPitch, width, height, features,
+      SurfaceConvertYuy2ToYv12(src, srcPitch, dst, dstPitch, width, height, features,
                                         turn);
       break;
     default:
@@ -112,8 +114,8 @@ int32_t CPelorinBuffer::DoConvert(int32_t format) {
     }
     const PlanarPlanes<uint8_t> planes = PlanarPlanesOf(buffer_, p, h);
     const int32_t count = (planes.chromaPitch * h) / 2;
-    if (pelorin::g_cpuFeatures & pelorin::CpuFeatureSse2) {
-      if (pelorin::SwapBytesSse2(planes.firstChroma, planes.secondChroma, count) == 0) {
+    if (g_cpuFeatures & CpuFeatureSse2) {
+      if (SwapBytesSse2(planes.firstChroma, planes.secondChroma, count) == 0) {
         return kPelorinChromaSwapFailed;
       }
     } else {
@@ -146,7 +148,8 @@ int32_t CPelorinBuffer::DoConvert(int32_t format) {
 
   if (toTarget) {
     const bool reverse = (desc_.topDown != 0) != (target.topDown != 0);
-    CallerMemoryWrite write(format, w, h, target.bits, target.stride, false);
+    CallerMemoryWrite write(format, w, h, target.bits, target.stride, false,
+                            ConversionStart(format, w, h, NaturalPitch(format, w)));
     int32_t status = write.Status();
     if (status >= 0 && resizes) status = MaskFollows(even, 1);
     if (status < 0) return status;
@@ -160,7 +163,8 @@ int32_t CPelorinBuffer::DoConvert(int32_t format) {
 
   const int64_t naturalPitch = NaturalPitch(format, w);
   int32_t size = 0;
-  std::unique_ptr<uint8_t[]> fresh(NewBlackBuffer(format, w, h, naturalPitch, &size));
+  std::unique_ptr<uint8_t[]> fresh(NewSurfaceBuffer(
+      format, w, h, naturalPitch, ConversionStart(format, w, h, naturalPitch), &size));
   if (fresh == nullptr) return kPelorinOutOfMemory;
   const auto pitch = static_cast<int32_t>(naturalPitch);
   // The alpha bytes are gone after the conversion: without a mask to keep
@@ -201,17 +205,12 @@ void CPelorinBuffer::MaskFromAlpha(const uint8_t* image, int32_t w, int32_t h, i
   maskDesc.bitCount = 8;
   maskDesc.pitch = w;
   maskDesc.topDown = 1;
-  IPelorin* mask = nullptr;
-  if (CreateBlankSurface(&maskDesc, nullptr, &mask) < 0) return;
-  void* bits = nullptr;
-  if (mask->GetBuffer(&bits) < 0 || bits == nullptr) {
-    mask->Release();
-    *out = nullptr;
-    return;
-  }
+  // Every byte is written below.
+  CPelorinBuffer* mask = nullptr;
+  if (CreateBlankBuffer(&maskDesc, nullptr, &mask, Fresh::Overwritten) < 0) return;
   // The mask runs top-down: a bottom-up picture's rows are taken last first.
   const bool reverse = topDown == 0;
-  auto* dst = static_cast<uint8_t*>(bits);
+  uint8_t* dst = mask->Buffer();
   for (int32_t y = 0; y < h; ++y) {
     const uint8_t* row = image + static_cast<ptrdiff_t>(reverse ? h - 1 - y : y) * pitch;
     uint8_t* maskRow = dst + static_cast<ptrdiff_t>(y) * w;
@@ -219,3 +218,5 @@ void CPelorinBuffer::MaskFromAlpha(const uint8_t* image, int32_t w, int32_t h, i
   }
   *out = mask;
 }
+
+}  // namespace pelorin

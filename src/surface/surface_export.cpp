@@ -4,6 +4,8 @@
 
 #include "surface/surface_buffer.h"
 
+namespace pelorin {
+
 int64_t DibImageSize(int32_t width, int32_t height, int32_t bitCount) {
   if (width < 1 || height < 1 || bitCount < 1) return -1;
   int64_t bytes = bitCount == 12 ? int64_t{width} * height * 3 / 2
@@ -140,3 +142,5 @@ int32_t CPelorinBuffer::ExportDirectDrawSurface(void** handle, int32_t* created)
   *created = 1;
   return kPelorinOk;
 }
+
+}  // namespace pelorin

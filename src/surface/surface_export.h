@@ -7,6 +7,8 @@
 #include "ddraw7/ddraw7.h"
 #include "plxwin/plxwin.h"
 
+namespace pelorin {
+
 inline constexpr int32_t kDibHeaderSize = 40;
 
 // Bytes of a packed bitmap's pixels: width x height x 3/2 for 12 bits,
@@ -23,3 +25,5 @@ HGLOBAL AllocDibGlobal(int32_t width, int32_t height, int32_t bitCount);
 // odd height's last row fits. 0 on success.
 HRESULT CreateDirectDrawSurface7(IDirectDrawSurface7** out, int32_t width, int32_t height,
                                  int32_t bitCount, int32_t layout, int32_t systemMemory);
+
+}  // namespace pelorin

@@ -154,8 +154,6 @@ int32_t FillRectYuy2(uint8_t* buffer, int32_t width, int32_t height, int32_t pit
   return 1;
 }
 
-}  // namespace pelorin
-
 int32_t CPelorinBuffer::DoFillRect(RECT* rect, uint32_t colour) {
   if (buffer_ == nullptr) return kPelorinInvalidArgument;
   if (rect != nullptr) {
@@ -180,14 +178,16 @@ int32_t CPelorinBuffer::DoFillRect(RECT* rect, uint32_t colour) {
   switch (desc_.format) {
     case SurfaceFormatRgb24:
     case SurfaceFormatRgb32:
-      pelorin::FillRectRgb(buffer_, static_cast<uint32_t>(desc_.width),
+      FillRectRgb(buffer_, static_cast<uint32_t>(desc_.width),
                            static_cast<uint32_t>(desc_.height), desc_.pitch, rect, desc_.bitCount,
                            colour);
       return kPelorinOk;
     case SurfaceFormatYv12:
-      pelorin::FillRectYv12(buffer_, desc_.width, desc_.height, desc_.pitch, rect, colour);
+      FillRectYv12(buffer_, desc_.width, desc_.height, desc_.pitch, rect, colour);
       return kPelorinOk;
     default:
       return kPelorinNotSupported;
   }
 }
+
+}  // namespace pelorin

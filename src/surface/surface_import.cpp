@@ -13,6 +13,8 @@
 #include "surface/surface_export.h"
 #include "surface/surface_buffer.h"
 
+namespace pelorin {
+
 namespace {
 
 constexpr uint32_t kCopyPixelsFlag = kPelorinImportCopyPixels;
@@ -143,10 +145,10 @@ int32_t CreateSurfaceFromDib(void* handle, int32_t format, uint32_t flags, IPelo
   auto unlock = [handle] { GlobalUnlock(handle); };
   auto copy = [&](uint8_t* buffer, const uint8_t* pixels, int32_t size) {
     if (IsRgbRequest(format)) {
-      pelorin::CopyRowsFast(buffer, d.pitch, pixels, sourceStride, static_cast<uint32_t>(d.pitch),
+      CopyRowsFast(buffer, d.pitch, pixels, sourceStride, static_cast<uint32_t>(d.pitch),
                             d.height, false);
     } else {
-      pelorin::CopyMemoryFast(buffer, pixels, static_cast<uint32_t>(size));
+      CopyMemoryFast(buffer, pixels, static_cast<uint32_t>(size));
     }
   };
   return FinishImport(d, flags, lock, unlock, copy, out);
@@ -200,7 +202,7 @@ int32_t CreateSurfaceFromDirectDrawSurface(void* handle, int32_t format, uint32_
   };
   auto unlock = [source] { source->Unlock(nullptr); };
   auto copy = [](uint8_t* buffer, const uint8_t* pixels, int32_t size) {
-    pelorin::CopyMemoryFast(buffer, pixels, static_cast<uint32_t>(size));
+    CopyMemoryFast(buffer, pixels, static_cast<uint32_t>(size));
   };
   return FinishImport(d, flags, lock, unlock, copy, out);
 }
@@ -247,14 +249,14 @@ int32_t CreateSurfaceFromBitmap(void* handle, int32_t format, uint32_t flags, IP
   auto unlock = [handle] { BmxUnlockData(handle); };
   auto copy = [&](uint8_t* buffer, const uint8_t* pixels, int32_t size) {
     if (!IsRgbRequest(format)) {
-      pelorin::CopyMemoryFast(buffer, pixels, static_cast<uint32_t>(size));
+      CopyMemoryFast(buffer, pixels, static_cast<uint32_t>(size));
       return;
     }
     // Bottom row first, so the surface is bottom-up; a rounded-up width
     // leaves the extra bytes of each row black.
     std::memset(buffer, 0, static_cast<size_t>(size));
     const auto rowBytes = static_cast<uint32_t>(std::min(d.pitch, info.stride));
-    pelorin::CopyRowsFast(buffer, d.pitch, pixels, info.stride, rowBytes, d.height, true);
+    CopyRowsFast(buffer, d.pitch, pixels, info.stride, rowBytes, d.height, true);
   };
   return FinishImport(d, flags, lock, unlock, copy, out);
 }
@@ -312,15 +314,17 @@ int32_t CreateSurfaceFromData(const PelorinDesc* desc, Plivox::IPlxUnknown* data
       // An odd luma count leaves a byte or two past the planes: black, not
       // whatever the heap held.
       std::memset(to.firstChroma, 128, static_cast<size_t>(size) - lumaBytes);
-      pelorin::CopyMemoryFast(to.luma, from.luma, static_cast<uint32_t>(lumaBytes));
-      pelorin::CopyMemoryFast(to.firstChroma, from.secondChroma, chromaBytes);
-      pelorin::CopyMemoryFast(to.secondChroma, from.firstChroma, chromaBytes);
+      CopyMemoryFast(to.luma, from.luma, static_cast<uint32_t>(lumaBytes));
+      CopyMemoryFast(to.firstChroma, from.secondChroma, chromaBytes);
+      CopyMemoryFast(to.secondChroma, from.firstChroma, chromaBytes);
     } else if (rowByRow) {
-      pelorin::CopyRowsFast(buffer, d.pitch, pixels, sourcePitch, static_cast<uint32_t>(d.pitch),
+      CopyRowsFast(buffer, d.pitch, pixels, sourcePitch, static_cast<uint32_t>(d.pitch),
                             d.height, false);
     } else {
-      pelorin::CopyMemoryFast(buffer, pixels, static_cast<uint32_t>(size));
+      CopyMemoryFast(buffer, pixels, static_cast<uint32_t>(size));
     }
   };
   return FinishImport(d, kBufferOwned, lock, unlock, copy, out);
 }
+
+}  // namespace pelorin

@@ -7,6 +7,8 @@
 
 #include "pelorin/pelorin.h"
 
+namespace pelorin {
+
 // A packed bitmap in a global memory handle (header, then pixels).
 int32_t CreateSurfaceFromDib(void* handle, int32_t format, uint32_t flags, IPelorin** out);
 // An IDirectDrawSurface7.
@@ -17,3 +19,5 @@ int32_t CreateSurfaceFromBitmap(void* handle, int32_t format, uint32_t flags, IP
 // Pixels that the host's data object points to, laid out as desc says.
 int32_t CreateSurfaceFromData(const PelorinDesc* desc, Plivox::IPlxUnknown* dataObject,
                               IPelorin** out);
+
+}  // namespace pelorin

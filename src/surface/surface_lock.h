@@ -3,6 +3,8 @@
 
 #include "ostrel/ostrel.h"
 
+namespace pelorin {
+
 class SurfaceLock {
  public:
   SurfaceLock() { TulInitCriticalSection(&section_); }
@@ -30,3 +32,5 @@ class ScopedLock {
  private:
   TulCriticalSection* section_;
 };
+
+}  // namespace pelorin

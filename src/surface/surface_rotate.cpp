@@ -270,8 +270,6 @@ int32_t RotateYv12Ipl(uint8_t* dst, int32_t dstWidth, int32_t dstHeight, int32_t
   return 1;
 }
 
-}  // namespace pelorin
-
 namespace {
 
 // The bytes of a right-angle turn's buffer that no turned pixel covers, made
@@ -312,27 +310,24 @@ uint8_t* NewTurnBuffer(int32_t format, int32_t width, int32_t height, int64_t pi
 
 }  // namespace
 
-using pelorin::Reduced;
-
-
 int32_t CPelorinBuffer::DoRotate(int32_t degrees) {
   uint8_t* old = Buffer();
   if (old == nullptr) return kPelorinInvalidArgument;
   const int32_t d = Reduced(degrees);
   if (d == 0) return kPelorinOk;
   const int32_t format = desc_.format;
-  if (!pelorin::SupportsRotation(format)) return kPelorinNotSupported;
+  if (!SupportsRotation(format)) return kPelorinNotSupported;
   const int32_t w = desc_.width, h = desc_.height;
   int32_t nw = w, nh = h;
   if (d == 90 || d == 270) {
     nw = h;
     nh = w;
   } else if (d != 180) {
-    pelorin::RotatedCanvasSides(d, w, h, &nw, &nh);
+    RotatedCanvasSides(d, w, h, &nw, &nh);
   }
   const int64_t pitch = NaturalPitch(format, nw);
   int32_t size = 0;
-  uint8_t* fresh = NewTurnBuffer(format, nw, nh, pitch, pelorin::IsRightAngle(d), &size);
+  uint8_t* fresh = NewTurnBuffer(format, nw, nh, pitch, IsRightAngle(d), &size);
   if (fresh == nullptr) {
     int32_t checked = 0;
     int32_t status = CheckedBufferSize(format, nw, nh, pitch, &checked);
@@ -340,9 +335,9 @@ int32_t CPelorinBuffer::DoRotate(int32_t degrees) {
   }
   const int32_t turned =
       format == SurfaceFormatYv12
-          ? pelorin::RotateYv12Ipl(fresh, nw, nh, static_cast<int32_t>(pitch), old, w, h,
+          ? RotateYv12Ipl(fresh, nw, nh, static_cast<int32_t>(pitch), old, w, h,
                                    desc_.pitch, d)
-          : pelorin::RotateRgbIpl(fresh, nw, nh, static_cast<int32_t>(pitch), desc_.bitCount, old,
+          : RotateRgbIpl(fresh, nw, nh, static_cast<int32_t>(pitch), desc_.bitCount, old,
                                   w, h, desc_.pitch, desc_.bitCount, d);
   if (!turned) {
     // The kit refuses only the headers it could not allocate.
@@ -370,7 +365,7 @@ int32_t CPelorinBuffer::DoRotate(int32_t degrees) {
     }
   }
   InstallBuffer(fresh, size);
-  if (pelorin::IsRightAngle(d)) {
+  if (IsRightAngle(d)) {
     // The content rectangle follows the picture's clockwise turn.
     const RECT r = desc_.contentRect;
     switch (d) {
@@ -384,3 +379,5 @@ int32_t CPelorinBuffer::DoRotate(int32_t degrees) {
   desc_.pitch = static_cast<int32_t>(pitch);
   return kPelorinOk;
 }
+
+}  // namespace pelorin

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+// The image kit's own header type.
 struct IplImageHeader;
 
 namespace pelorin {

@@ -8,6 +8,8 @@
 #include "surface/surface_fill.h"
 #include "surface/surface_stretch.h"
 
+namespace pelorin {
+
 namespace {
 
 bool IsBottomUpRgb(const PelorinDesc& d) { return IsRgbFormat(d.format) && d.topDown == 0; }
@@ -39,13 +41,13 @@ bool StretchWhole(const PelorinDesc& from, const uint8_t* src, uint8_t* dst, int
   const auto m = static_cast<uint32_t>(mode);
   switch (from.format) {
     case SurfaceFormatYv12:
-      return pelorin::StretchRectYv12(src, from.width, from.height, from.pitch, nullptr, dst, dstW,
+      return StretchRectYv12(src, from.width, from.height, from.pitch, nullptr, dst, dstW,
                                       dstH, dstPitch, rect, borders, m, 0) != 0;
     case SurfaceFormatYuy2:
-      return pelorin::StretchRectYuy2(src, from.width, from.height, from.pitch, nullptr, dst, dstW,
+      return StretchRectYuy2(src, from.width, from.height, from.pitch, nullptr, dst, dstW,
                                       dstH, dstPitch, rect, borders, m, 0) != 0;
     default:
-      return pelorin::StretchRectRgb(
+      return StretchRectRgb(
                  dst, static_cast<uint32_t>(dstW), static_cast<uint32_t>(dstH), rect, dstPitch,
                  from.bitCount, static_cast<uint32_t>(dstTopDown), src,
                  static_cast<uint32_t>(from.width), static_cast<uint32_t>(from.height), nullptr,
@@ -99,7 +101,8 @@ int32_t CPelorinBuffer::FollowLetterbox(int32_t width, int32_t height, const REC
     const RECT inRows = desc_.topDown != 0 ? placement : FlipRows(placement, height);
     const int64_t pitch = NaturalPitch(SurfaceFormatGray8, width);
     int32_t size = 0;
-    uint8_t* laid = NewBlackBuffer(SurfaceFormatGray8, width, height, pitch, &size);
+    uint8_t* laid =
+        NewSurfaceBuffer(SurfaceFormatGray8, width, height, pitch, Fresh::Overwritten, &size);
     if (laid == nullptr) return kPelorinOutOfMemory;
     std::memset(laid, 255, static_cast<size_t>(size));
     int32_t status = DoStretchToMemory(nullptr, &inRows, laid, width, height,
@@ -129,11 +132,13 @@ int32_t CPelorinBuffer::ResamplePicture(int32_t width, int32_t height, int32_t k
   r.pitch = static_cast<int32_t>(pitch);
   r.letterbox = RECT{0, 0, width, height};
   if (keepAspect) CalcAspectRect(width, height, &r.letterbox);
-  r.buffer.reset(NewBlackBuffer(format, width, height, pitch, &r.size));
-  if (r.buffer == nullptr) return kPelorinOutOfMemory;
   const RECT inRows = desc_.topDown != 0 ? r.letterbox : FlipRows(r.letterbox, height);
-  if (!StretchWhole(desc_, buffer_, r.buffer.get(), width, height, r.pitch, desc_.topDown,
-                    keepAspect ? &inRows : nullptr, mode)) {
+  const RECT* rect = keepAspect ? &inRows : nullptr;
+  r.buffer.reset(NewSurfaceBuffer(format, width, height, pitch,
+                                  StretchStart(format, width, height, pitch, rect), &r.size));
+  if (r.buffer == nullptr) return kPelorinOutOfMemory;
+  if (!StretchWhole(desc_, buffer_, r.buffer.get(), width, height, r.pitch, desc_.topDown, rect,
+                    mode)) {
     return kPelorinOutOfMemory;
   }
   *out = std::move(r);
@@ -196,10 +201,11 @@ int32_t CPelorinBuffer::DoResize(int32_t width, int32_t height, int32_t keepAspe
   // The stretch leaves a mask's bands and a planar picture's odd last
   // column and row unpainted: those letterboxes start from a black scratch,
   // so the caller's memory is never painted before the stretch is known to
-  // succeed.
-  const bool unpaintedBands =
-      rect != nullptr && (format == SurfaceFormatYv12 || format == SurfaceFormatGray8);
-  CallerMemoryWrite write(format, width, height, target.bits, target.stride, reverse,
+  // succeed. A planar letterbox on even lines is painted whole.
+  const Fresh start = StretchStart(format, width, height, pitch, rect);
+  const bool unpaintedBands = rect != nullptr && start == Fresh::Black &&
+                              (format == SurfaceFormatYv12 || format == SurfaceFormatGray8);
+  CallerMemoryWrite write(format, width, height, target.bits, target.stride, reverse, start,
                           unpaintedBands);
   const int32_t status = write.Run([&](uint8_t* dst, int32_t dstPitch) {
     return StretchWhole(desc_, buffer_, dst, width, height, dstPitch, dstTopDown, rect, mode);
@@ -280,10 +286,10 @@ int32_t CPelorinBuffer::BlitFromSource(const RECT* dstRect, IPelorin* src, const
   int32_t wrote = 0;
   if (planarHere) {
     wrote =
-        pelorin::StretchRectYv12(source, sd.width, sd.height, sd.pitch, from, buffer_, desc_.width,
+        StretchRectYv12(source, sd.width, sd.height, sd.pitch, from, buffer_, desc_.width,
                                  desc_.height, desc_.pitch, to, 0, static_cast<uint32_t>(mode), 0);
   } else {
-    wrote = pelorin::StretchRectRgb(
+    wrote = StretchRectRgb(
         buffer_, static_cast<uint32_t>(desc_.width), static_cast<uint32_t>(desc_.height), to,
         desc_.pitch, desc_.bitCount, static_cast<uint32_t>(desc_.topDown), source,
         static_cast<uint32_t>(sd.width), static_cast<uint32_t>(sd.height), from, sd.pitch,
@@ -331,10 +337,10 @@ int32_t CPelorinBuffer::DoStretchToMemory(const RECT* srcRect, const RECT* dstRe
   const auto m = static_cast<uint32_t>(mode);
   int32_t wrote = 0;
   if (format == SurfaceFormatYv12) {
-    wrote = pelorin::StretchRectYv12(buffer_, desc_.width, desc_.height, desc_.pitch, srcRect, dst,
+    wrote = StretchRectYv12(buffer_, desc_.width, desc_.height, desc_.pitch, srcRect, dst,
                                      width, height, stride, dstRect, 0, m, 0);
   } else {
-    wrote = pelorin::StretchRectRgb(
+    wrote = StretchRectRgb(
         dst, static_cast<uint32_t>(width), static_cast<uint32_t>(height), dstRect, stride,
         desc_.bitCount, static_cast<uint32_t>(desc_.topDown), buffer_,
         static_cast<uint32_t>(desc_.width), static_cast<uint32_t>(desc_.height), srcRect,
@@ -348,3 +354,5 @@ int32_t CPelorinBuffer::DoTransform(void* p, uint32_t, double a, double, double 
   if (p == nullptr || a < 0 || c < 0) return kPelorinInvalidArgument;
   return kPelorinNotSupported;
 }
+
+}  // namespace pelorin

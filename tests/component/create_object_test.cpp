@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
 #include <thread>
 #include <vector>
 
@@ -20,6 +21,9 @@ struct CreateCase {
   int32_t status;
   bool outSet;
 };
+
+// Cases print by name, not as raw bytes.
+void PrintTo(const CreateCase& c, std::ostream* os) { *os << c.name; }
 
 class CreateObjectTable : public ::testing::TestWithParam<CreateCase> {};
 

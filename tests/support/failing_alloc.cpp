@@ -1,6 +1,7 @@
 #include "support/failing_alloc.h"
 
 #include <atomic>
+#include <cstring>
 #include <new>
 
 namespace pelorin::test {
@@ -8,6 +9,13 @@ namespace pelorin::test {
 namespace {
 std::atomic<int64_t> g_failAt{0};
 std::atomic<int64_t> g_seen{0};
+std::atomic<int32_t> g_poison{-1};
+
+void* Poisoned(void* memory, std::size_t size) {
+  const int32_t byte = g_poison.load();
+  if (memory != nullptr && byte >= 0) std::memset(memory, byte, size);
+  return memory;
+}
 
 template <bool Array>
 void* CountedAllocate(std::size_t size) noexcept {
@@ -15,7 +23,7 @@ void* CountedAllocate(std::size_t size) noexcept {
   if (g_failAt.load() != 0 && index == g_failAt.load()) return nullptr;
   try {
     // The throwing forms keep allocation and deallocation matched.
-    return Array ? ::operator new[](size) : ::operator new(size);
+    return Poisoned(Array ? ::operator new[](size) : ::operator new(size), size);
   } catch (...) {
     return nullptr;
   }
@@ -28,6 +36,8 @@ void FailNthAllocation(int64_t n) {
 }
 
 int64_t AllocationsSeen() { return g_seen.load(); }
+
+void PoisonFreshMemory(int32_t byte) { g_poison.store(byte); }
 
 }  // namespace pelorin::test
 

@@ -11,6 +11,8 @@
 #include "surface/copy_fast.h"
 #include "surface_fixtures.h"
 
+namespace pelorin {
+
 using surface_test::Desc;
 using surface_test::MakeSurface;
 using surface_test::PatternByte;
@@ -134,7 +136,7 @@ TEST(CreateSurface, EveryAllocationFailureReportsOutOfMemory) {
   CSurfaceBuilder builder;
   PelorinDesc d = Desc(4, 8, 8);
   int32_t before = Plivox::LiveObjectCount();
-  int64_t failed = pelorin::test::ForEachAllocationFailure([&] {
+  int64_t failed = test::ForEachAllocationFailure([&] {
     IPelorin* out = nullptr;
     int32_t status = builder.CreateSurface(&d, nullptr, &out);
     if (status == kPelorinOk) {
@@ -183,10 +185,10 @@ struct CopyCase {
 // features would have it, then puts the real word back.
 class FeatureWord {
  public:
-  explicit FeatureWord(uint32_t word) : saved_(pelorin::g_cpuFeatures) {
-    pelorin::g_cpuFeatures = word;
+  explicit FeatureWord(uint32_t word) : saved_(g_cpuFeatures) {
+    g_cpuFeatures = word;
   }
-  ~FeatureWord() { pelorin::g_cpuFeatures = saved_; }
+  ~FeatureWord() { g_cpuFeatures = saved_; }
 
  private:
   uint32_t saved_;
@@ -204,10 +206,10 @@ TEST(CopyToMemory, LayoutsAgainstModelWithEveryCopyMember) {
       {"PlanarOddStrideReversed", 4, 6, 5, 6, 1, 9, 0},
       {"PlanarWide", 4, 70, 6, 70, 1, 71, 1},
   };
-  const uint32_t words[] = {0, pelorin::CpuFeatureMmx,
-                            pelorin::CpuFeatureMmx | pelorin::CpuFeatureSse,
-                            pelorin::CpuFeatureMmx | pelorin::CpuFeatureSse |
-                                pelorin::CpuFeatureSse2};
+  const uint32_t words[] = {0, CpuFeatureMmx,
+                            CpuFeatureMmx | CpuFeatureSse,
+                            CpuFeatureMmx | CpuFeatureSse |
+                                CpuFeatureSse2};
   for (uint32_t word : words) {
     FeatureWord features(word);
     for (const CopyCase& c : cases) {
@@ -221,10 +223,10 @@ TEST(CopyToMemory, LayoutsAgainstModelWithEveryCopyMember) {
       if (c.format == 4) total += static_cast<size_t>(c.height / 2) * (c.stride / 2) * 2;
       // The destination ends right before a guard page; odd totals leave
       // its start unaligned.
-      pelorin::test::GuardedBuffer memory(total);
+      test::GuardedBuffer memory(total);
       std::memset(memory.data(), 0xA5, total);
       ASSERT_EQ(s->CopyToMemory(memory.data(), c.stride, c.topDown), kPelorinOk);
-      EXPECT_TRUE(pelorin::test::X87ArithmeticWorks());
+      EXPECT_TRUE(test::X87ArithmeticWorks());
       std::vector<uint8_t> have(memory.data(), memory.data() + total);
       EXPECT_EQ(have, ModelCopyOut(d, s->Buffer(), c.stride, c.topDown, total, 0xA5));
       s->Release();
@@ -312,7 +314,7 @@ TEST(Clone, AnyAllocationFailureHandsOutNothing) {
   s->SetAlphaMask(mask);
   mask->Release();
   int32_t before = Plivox::LiveObjectCount();
-  int64_t failed = pelorin::test::ForEachAllocationFailure([&] {
+  int64_t failed = test::ForEachAllocationFailure([&] {
     IPelorin* out = reinterpret_cast<IPelorin*>(0x1);
     int32_t status = s->Clone(&out);
     if (status == kPelorinOk) {
@@ -342,15 +344,16 @@ TEST(Clone, RunsTheQueueFirstAndPassesItsFailureOn) {
 }
 
 TEST(CopyMemoryFast, PicksTheMemberByFeatureWord) {
-  using pelorin::SelectCopyMemory;
-  EXPECT_EQ(SelectCopyMemory(pelorin::CpuFeatureSse2 | pelorin::CpuFeatureSse |
-                             pelorin::CpuFeatureMmx),
-            &pelorin::CopyMemorySse);
-  EXPECT_EQ(SelectCopyMemory(pelorin::CpuFeatureSse | pelorin::CpuFeatureMmx),
-            &pelorin::CopyMemoryMmx);
-  EXPECT_EQ(SelectCopyMemory(pelorin::CpuFeatureMmx), &pelorin::CopyMemoryMmx);
-  EXPECT_EQ(SelectCopyMemory(pelorin::CpuFeatureSse), &pelorin::CopyMemoryC);
-  EXPECT_EQ(SelectCopyMemory(0), &pelorin::CopyMemoryC);
+  EXPECT_EQ(SelectCopyMemory(CpuFeatureSse2 | CpuFeatureSse |
+                             CpuFeatureMmx),
+            &CopyMemorySse);
+  EXPECT_EQ(SelectCopyMemory(CpuFeatureSse | CpuFeatureMmx),
+            &CopyMemoryMmx);
+  EXPECT_EQ(SelectCopyMemory(CpuFeatureMmx), &CopyMemoryMmx);
+  EXPECT_EQ(SelectCopyMemory(CpuFeatureSse), &CopyMemoryC);
+  EXPECT_EQ(SelectCopyMemory(0), &CopyMemoryC);
 }
 
 }  // namespace
+
+}  // namespace pelorin

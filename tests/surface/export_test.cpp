@@ -4,6 +4,8 @@
 #include "handle_fixtures.h"
 #include "surface/surface_export.h"
 
+namespace pelorin {
+
 using namespace surface_test;
 
 namespace {
@@ -250,3 +252,5 @@ TEST(ExportImport, RoundTripsKeepEveryByte) {
 }
 
 }  // namespace
+
+}  // namespace pelorin

@@ -15,7 +15,7 @@
 #include "support/failing_alloc.h"
 #include "surface_fixtures.h"
 
-namespace surface_test {
+namespace pelorin::surface_test {
 
 inline void Put32(uint8_t* p, int32_t v) { std::memcpy(p, &v, 4); }
 inline void Put16(uint8_t* p, uint16_t v) { std::memcpy(p, &v, 2); }
@@ -61,7 +61,7 @@ inline IDirectDrawSurface7* MakeDdSurface(uint32_t width, uint32_t height, uint3
   void* object = nullptr;
   if (DirectDrawCreateEx(nullptr, &object, &IID_IDirectDraw7, nullptr) != DD_OK) return nullptr;
   auto* dd = static_cast<IDirectDraw7*>(object);
-  DDSURFACEDESC2 d = pelorin::test::RgbSurfaceRequest(width, height, bits);
+  DDSURFACEDESC2 d = test::RgbSurfaceRequest(width, height, bits);
   if (pitch > 0) {
     d.dwFlags |= DDSD_PITCH;
     d.lPitch = pitch;
@@ -138,7 +138,7 @@ class Balance {
 // succeeds. Returns how many runs had an allocation fail.
 template <class Create>
 int64_t OutOfMemoryRuns(Create create) {
-  return pelorin::test::ForEachAllocationFailure([&] {
+  return test::ForEachAllocationFailure([&] {
     IPelorin* out = nullptr;
     int32_t status = create(&out);
     if (status == kPelorinOk) {
@@ -155,4 +155,4 @@ inline std::vector<uint8_t> SurfaceBytes(IPelorin* s) {
   return std::vector<uint8_t>(b->Buffer(), b->Buffer() + b->BufferSize());
 }
 
-}  // namespace surface_test
+}  // namespace pelorin::surface_test

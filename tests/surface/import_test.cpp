@@ -5,6 +5,8 @@
 #include "support/failing_alloc.h"
 #include "support/guarded_buffer.h"
 
+namespace pelorin {
+
 using namespace surface_test;
 
 namespace {
@@ -407,7 +409,7 @@ TEST(ImportData, HostPitchAgainstTheRow) {
     // pitch, the last just its kept pixels.
     const size_t hostBytes =
         c.pitch >= keptRow ? static_cast<size_t>(keptHeight - 1) * c.pitch + keptRow : 1;
-    pelorin::test::GuardedBuffer host(hostBytes);
+    test::GuardedBuffer host(hostBytes);
     for (size_t i = 0; i < hostBytes; ++i) host.data()[i] = PatternByte(i);
     HostData data(host.data());
     Balance balance;
@@ -499,3 +501,5 @@ TEST(ImportData, Refusals) {
 }
 
 }  // namespace
+
+}  // namespace pelorin

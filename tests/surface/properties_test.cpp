@@ -4,6 +4,8 @@
 
 #include "surface_fixtures.h"
 
+namespace pelorin {
+
 using surface_test::Desc;
 using surface_test::MakeSurface;
 
@@ -312,3 +314,5 @@ TEST(SurfaceIdentity, QueryInterface) {
 }
 
 }  // namespace
+
+}  // namespace pelorin

@@ -10,6 +10,8 @@
 #include "support/failing_alloc.h"
 #include "surface_fixtures.h"
 
+namespace pelorin {
+
 using surface_test::Desc;
 
 namespace {
@@ -219,11 +221,11 @@ TEST(PendingQueue, Yuy2ResizeIntoTargetUsesAPrivateCopy) {
 
 TEST(PendingQueue, AppendOutOfMemoryLeavesQueueUnchanged) {
   Recorder r;
-  pelorin::test::FailNthAllocation(1);
+  test::FailNthAllocation(1);
   EXPECT_EQ(r.surface->QueueConvert(2), kPelorinOutOfMemory);
-  pelorin::test::FailNthAllocation(1);
+  test::FailNthAllocation(1);
   EXPECT_EQ(r.surface->QueueResize(8, 8, 0, 0), kPelorinOutOfMemory);
-  pelorin::test::FailNthAllocation(0);
+  test::FailNthAllocation(0);
   EXPECT_EQ(r.surface->PendingCount(), 0);
 }
 
@@ -264,3 +266,5 @@ TEST(PendingQueueConcurrency, QueueAndFlushFromSeveralThreads) {
 }
 
 }  // namespace
+
+}  // namespace pelorin

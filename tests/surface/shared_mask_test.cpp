@@ -14,6 +14,8 @@
 
 #include "surface_fixtures.h"
 
+namespace pelorin {
+
 namespace {
 
 using surface_test::Desc;
@@ -329,3 +331,5 @@ TEST(MaskFollowsLetterbox, OtherFormatsAreRefusedAndNothingChanges) {
 }
 
 }  // namespace
+
+}  // namespace pelorin

@@ -7,7 +7,7 @@
 #include "pelorin/pelorin.h"
 #include "surface/surface_buffer.h"
 
-namespace surface_test {
+namespace pelorin::surface_test {
 
 inline int32_t BitCountOf(int32_t format) {
   switch (format) {
@@ -57,4 +57,4 @@ inline void FillPattern(CPelorinBuffer* s) {
   for (int32_t i = 0; i < s->BufferSize(); ++i) s->Buffer()[i] = PatternByte(i);
 }
 
-}  // namespace surface_test
+}  // namespace pelorin::surface_test

@@ -7,16 +7,21 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <ostream>
+#include <string>
+#include <tuple>
 #include <vector>
 
 #include "scale/area_resample.h"
 #include "failed_runs.h"
+#include "feature_word.h"
 #include "support/guarded_buffer.h"
 
 namespace pelorin {
 namespace {
 
 using test::CanaryImage;
+using test::ForEachKernel;
 using test::Random;
 
 struct Image {
@@ -181,25 +186,34 @@ struct ShrinkCase {
   int srcWidth, srcHeight, dstWidth, dstHeight;
 };
 
+// Cases print as their sides, not as raw bytes.
+void PrintTo(const ShrinkCase& c, std::ostream* os) {
+  *os << c.srcWidth << "x" << c.srcHeight << " to " << c.dstWidth << "x" << c.dstHeight;
+}
+
 class AreaResampleShrinkTest
     : public ::testing::TestWithParam<std::tuple<ShrinkCase, int>> {};
 
 TEST_P(AreaResampleShrinkTest, MatchesReplicaAndExactAverage) {
-  const auto [c, ps] = GetParam();
+  const ShrinkCase c = std::get<0>(GetParam());
+  const int ps = std::get<1>(GetParam());
   const Image src = RandomImage(c.srcWidth, c.srcHeight, ps, 1 + c.srcWidth * 7 + c.dstHeight);
   const std::vector<uint8_t> replica = ReplicaAreaResample(src, c.dstWidth, c.dstHeight);
   const std::vector<uint8_t> exact = ExactAreaAverage(src, c.dstWidth, c.dstHeight);
   ASSERT_LE(MaxDifference(replica, exact), 1) << "replica strays from the area average";
-  for (bool upward : {false, true}) {
-    for (bool flippedSource : {false, true}) {
-      const RunResult r = ResampleGuarded(src, c.dstWidth, c.dstHeight, upward, flippedSource);
-      EXPECT_TRUE(r.returned);
-      EXPECT_TRUE(r.canariesIntact);
-      EXPECT_EQ(r.pixels, replica) << c.srcWidth << "x" << c.srcHeight << " -> " << c.dstWidth
-                                   << "x" << c.dstHeight << " bytes " << ps
-                                   << (upward ? " upward" : "") << (flippedSource ? " flipped" : "");
+  ForEachKernel([&] {
+    for (bool upward : {false, true}) {
+      for (bool flippedSource : {false, true}) {
+        const RunResult r = ResampleGuarded(src, c.dstWidth, c.dstHeight, upward, flippedSource);
+        EXPECT_TRUE(r.returned);
+        EXPECT_TRUE(r.canariesIntact);
+        EXPECT_EQ(r.pixels, replica) << c.srcWidth << "x" << c.srcHeight << " -> " << c.dstWidth
+                                     << "x" << c.dstHeight << " bytes " << ps
+                                     << (upward ? " upward" : "")
+                                     << (flippedSource ? " flipped" : "");
+      }
     }
-  }
+  });
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -208,60 +222,78 @@ INSTANTIATE_TEST_SUITE_P(
                                          ShrinkCase{101, 77, 100, 9}, ShrinkCase{16, 13, 16, 5},
                                          ShrinkCase{9, 9, 4, 9}, ShrinkCase{720, 48, 352, 24},
                                          ShrinkCase{33, 1000, 5, 3}),
-                       ::testing::Values(1, 3, 4)));
+                       ::testing::Values(1, 3, 4)),
+    [](const ::testing::TestParamInfo<std::tuple<ShrinkCase, int>>& info) {
+      const ShrinkCase& c = std::get<0>(info.param);
+      return std::to_string(c.srcWidth) + "x" + std::to_string(c.srcHeight) + "To" +
+             std::to_string(c.dstWidth) + "x" + std::to_string(c.dstHeight) + "Bytes" +
+             std::to_string(std::get<1>(info.param));
+    });
 
 TEST(AreaResample, WorkedFootprints) {
-  // 3 -> 2: column 0 is source 0 and half of source 1, over 1.5.
-  Image src{3, 3, 1, {0, 90, 180, 0, 90, 180, 0, 90, 180}};
-  EXPECT_EQ(ResampleGuarded(src, 2, 2).pixels, (std::vector<uint8_t>{30, 150, 30, 150}));
-  // 4x4 -> 2x2 of columns 1, 2, 1, 2: each block's mean 1.5 rounds up to 2.
-  Image blocks{4, 4, 1, {}};
-  for (int i = 0; i < 16; ++i) blocks.bytes.push_back(static_cast<uint8_t>(1 + (i & 1)));
-  EXPECT_EQ(ResampleGuarded(blocks, 2, 2).pixels, (std::vector<uint8_t>{2, 2, 2, 2}));
+  ForEachKernel([&] {
+    // 3 -> 2: column 0 is source 0 and half of source 1, over 1.5.
+    Image src{3, 3, 1, {0, 90, 180, 0, 90, 180, 0, 90, 180}};
+    EXPECT_EQ(ResampleGuarded(src, 2, 2).pixels, (std::vector<uint8_t>{30, 150, 30, 150}));
+    // 4x4 -> 2x2 of columns 1, 2, 1, 2: each block's mean 1.5 rounds up to 2.
+    Image blocks{4, 4, 1, {}};
+    for (int i = 0; i < 16; ++i) blocks.bytes.push_back(static_cast<uint8_t>(1 + (i & 1)));
+    EXPECT_EQ(ResampleGuarded(blocks, 2, 2).pixels, (std::vector<uint8_t>{2, 2, 2, 2}));
+  });
 }
 
 TEST(AreaResample, ThousandRowsToThreeWritesThreeRows) {
-  Image src{2, 1000, 1, {}};
-  for (int y = 0; y < 1000; ++y) src.bytes.insert(src.bytes.end(), 2, static_cast<uint8_t>(y / 4));
-  const RunResult r = ResampleGuarded(src, 1, 3);
-  EXPECT_TRUE(r.canariesIntact);
-  EXPECT_EQ(r.pixels, ReplicaAreaResample(src, 1, 3));
-  EXPECT_LE(MaxDifference(r.pixels, ExactAreaAverage(src, 1, 3)), 1);
+  ForEachKernel([&] {
+    Image src{2, 1000, 1, {}};
+    for (int y = 0; y < 1000; ++y)
+      src.bytes.insert(src.bytes.end(), 2, static_cast<uint8_t>(y / 4));
+    const RunResult r = ResampleGuarded(src, 1, 3);
+    EXPECT_TRUE(r.canariesIntact);
+    EXPECT_EQ(r.pixels, ReplicaAreaResample(src, 1, 3));
+    EXPECT_LE(MaxDifference(r.pixels, ExactAreaAverage(src, 1, 3)), 1);
+  });
 }
 
 TEST(AreaResample, UniformImagesStayUniform) {
-  for (int ps : {1, 3, 4}) {
-    for (uint8_t v : {uint8_t{255}, uint8_t{0}, uint8_t{128}}) {
-      const RunResult r = ResampleGuarded(Uniform(97, 31, ps, v), 13, 7);
-      EXPECT_EQ(r.pixels, std::vector<uint8_t>(13 * 7 * ps, v)) << int(v) << " bytes " << ps;
+  ForEachKernel([&] {
+    for (int ps : {1, 3, 4}) {
+      for (uint8_t v : {uint8_t{255}, uint8_t{0}, uint8_t{128}}) {
+        const RunResult r = ResampleGuarded(Uniform(97, 31, ps, v), 13, 7);
+        EXPECT_EQ(r.pixels, std::vector<uint8_t>(13 * 7 * ps, v)) << int(v) << " bytes " << ps;
+      }
     }
-  }
+  });
 }
 
 TEST(AreaResample, WideRowsStayInsideTheRowAndSaturate) {
-  // At 16384 -> 7 the float end of the last footprint lands 0.00195 past the
-  // row; unclamped it would read the byte after the row (here a guard page).
-  const float sx = 16384.0f / 7.0f;
-  ASSERT_GT(static_cast<float>(6.0f * sx + sx) - 16384.0f, 0.001f);
-  for (int ps : {1, 3, 4}) {
-    const RunResult white = ResampleGuarded(Uniform(16384, 2, ps, 255), 7, 1);
-    EXPECT_EQ(white.pixels, std::vector<uint8_t>(7 * ps, 255)) << "bytes " << ps;
-  }
-  const Image src = RandomImage(20001, 3, 3, 99);
-  EXPECT_EQ(ResampleGuarded(src, 613, 2).pixels, ReplicaAreaResample(src, 613, 2));
-  EXPECT_LE(MaxDifference(ReplicaAreaResample(src, 613, 2), ExactAreaAverage(src, 613, 2)), 1);
+  ForEachKernel([&] {
+    // At 16384 -> 7 the float end of the last footprint lands 0.00195 past the
+    // row; unclamped it would read the byte after the row (here a guard page).
+    const float sx = 16384.0f / 7.0f;
+    ASSERT_GT(static_cast<float>(6.0f * sx + sx) - 16384.0f, 0.001f);
+    for (int ps : {1, 3, 4}) {
+      const RunResult white = ResampleGuarded(Uniform(16384, 2, ps, 255), 7, 1);
+      EXPECT_EQ(white.pixels, std::vector<uint8_t>(7 * ps, 255)) << "bytes " << ps;
+    }
+    const Image src = RandomImage(20001, 3, 3, 99);
+    EXPECT_EQ(ResampleGuarded(src, 613, 2).pixels, ReplicaAreaResample(src, 613, 2));
+    EXPECT_LE(MaxDifference(ReplicaAreaResample(src, 613, 2), ExactAreaAverage(src, 613, 2)),
+              1);
+  });
 }
 
 TEST(AreaResample, TallImagesWriteEveryRow) {
-  // 16387 -> 16386 rows: float sy leaves the next-to-last row open until the
-  // last source row, which must close it and the last one.
-  const float sy = 16387.0f / 16386.0f;
-  ASSERT_GT(16385.0 * sy, 16386.0);
-  const Image src = RandomImage(2, 16387, 1, 5);
-  const RunResult r = ResampleGuarded(src, 1, 16386);
-  EXPECT_TRUE(r.canariesIntact);
-  EXPECT_EQ(r.pixels, ReplicaAreaResample(src, 1, 16386));
-  EXPECT_LE(MaxDifference(r.pixels, ExactAreaAverage(src, 1, 16386)), 1);
+  ForEachKernel([&] {
+    // 16387 -> 16386 rows: float sy leaves the next-to-last row open until the
+    // last source row, which must close it and the last one.
+    const float sy = 16387.0f / 16386.0f;
+    ASSERT_GT(16385.0 * sy, 16386.0);
+    const Image src = RandomImage(2, 16387, 1, 5);
+    const RunResult r = ResampleGuarded(src, 1, 16386);
+    EXPECT_TRUE(r.canariesIntact);
+    EXPECT_EQ(r.pixels, ReplicaAreaResample(src, 1, 16386));
+    EXPECT_LE(MaxDifference(r.pixels, ExactAreaAverage(src, 1, 16386)), 1);
+  });
 }
 
 TEST(AreaResample, RefusedSizesWriteNothing) {
@@ -287,22 +319,28 @@ TEST(AreaResample, RefusedSizesWriteNothing) {
 }
 
 TEST(AreaResample, FailedAllocationWritesNothing) {
-  const Image src = RandomImage(9, 7, 4, 3);
-  std::vector<uint8_t> out;
-  bool ok = false;
-  const int64_t failedRuns = test::ForEachFailedRun(
-      [&](int64_t) {
-        out.assign(4 * 3 * 2, 0x3C);
-        uint8_t* dst = out.data();
-        ok = AreaResampleRgb32(src.bytes.data(), 9, 7, 36, &dst, 3, 2, 12);
-      },
-      [&](int64_t k, bool failed) {
-        EXPECT_EQ(ok, !failed) << "allocation " << k;
-        if (failed) {
-          EXPECT_EQ(out, std::vector<uint8_t>(out.size(), 0x3C)) << "allocation " << k;
-        }
-      });
-  EXPECT_GE(failedRuns, 1);
+  ForEachKernel([&] {
+    for (int ps : {1, 4}) {
+      const Image src = RandomImage(9, 7, ps, 3);
+      std::vector<uint8_t> out;
+      bool ok = false;
+      const int64_t failedRuns = test::ForEachFailedRun(
+          [&](int64_t) {
+            out.assign(ps * 3 * 2, 0x3C);
+            uint8_t* dst = out.data();
+            ok = ForPixelSize(ps)(src.bytes.data(), 9, 7, 9 * ps, &dst, 3, 2, 3 * ps);
+          },
+          [&](int64_t k, bool failed) {
+            EXPECT_EQ(ok, !failed) << "allocation " << k << " bytes " << ps;
+            if (failed) {
+              EXPECT_EQ(out, std::vector<uint8_t>(out.size(), 0x3C)) << "allocation " << k;
+            }
+          });
+      EXPECT_GE(failedRuns, 1);
+      if (!ok) continue;
+      EXPECT_EQ(out, ReplicaAreaResample(src, 3, 2)) << "bytes " << ps;
+    }
+  });
 }
 
 }  // namespace

@@ -6,8 +6,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <ostream>
+#include <string>
 #include <vector>
 
+#include "failed_runs.h"
+#include "feature_word.h"
 #include "scale/resize_yuv.h"
 #include "support/guarded_buffer.h"
 
@@ -15,6 +19,7 @@ namespace pelorin {
 namespace {
 
 using test::CanaryImage;
+using test::ForEachKernel;
 using test::Random;
 
 // A YUY2 picture held as its three components.
@@ -98,18 +103,54 @@ struct SizeCase {
   int srcWidth, srcHeight, dstWidth, dstHeight;
 };
 
+// Cases print as their sides, not as raw bytes.
+void PrintTo(const SizeCase& c, std::ostream* os) {
+  *os << c.srcWidth << "x" << c.srcHeight << " to " << c.dstWidth << "x" << c.dstHeight;
+}
+
 class Yuy2DyadicTest : public ::testing::TestWithParam<SizeCase> {};
 
 TEST_P(Yuy2DyadicTest, MatchesExactBilinearWithChromaPerComponent) {
   const SizeCase c = GetParam();
   const Yuy2Picture src = RandomPicture(c.srcWidth, c.srcHeight, 7 + c.srcWidth * 31 + c.dstWidth);
   const std::vector<uint8_t> expected = ExpectedResize(src, c.dstWidth, c.dstHeight);
-  for (bool upward : {false, true}) {
-    bool intact = false;
-    EXPECT_EQ(ResizeGuarded(src, c.dstWidth, c.dstHeight, upward, &intact), expected)
-        << c.srcWidth << "x" << c.srcHeight << " -> " << c.dstWidth << "x" << c.dstHeight
-        << (upward ? " upward" : "");
-    EXPECT_TRUE(intact);
+  ForEachKernel([&] {
+    for (bool upward : {false, true}) {
+      bool intact = false;
+      EXPECT_EQ(ResizeGuarded(src, c.dstWidth, c.dstHeight, upward, &intact), expected)
+          << c.srcWidth << "x" << c.srcHeight << " -> " << c.dstWidth << "x" << c.dstHeight
+          << (upward ? " upward" : "");
+      EXPECT_TRUE(intact);
+    }
+  });
+}
+
+// The row resize against the per-pixel one, byte for byte: ratios whose
+// positions lie on the integer grids (3:2 both ways, 8:3 up, odd sides) and
+// ratios that leave rows, columns or both to the double blend.
+TEST(Yuy2Resize, RowResizeGivesThePerPixelBytes) {
+  const SizeCase cases[] = {{1920 / 4, 1080 / 4, 1280 / 4, 720 / 4},  // both on the grid
+                            {15, 9, 10, 6},     // 3:2 with odd sides
+                            {9, 7, 24, 7},      // 8:3 across, equal rows
+                            {13, 11, 9, 5},     // neither
+                            {16, 10, 8, 6},     // columns on the grid, rows not
+                            {21, 8, 9, 4},      // rows on the grid, columns not
+                            {1, 3, 5, 2},       // one-pixel rows, no V
+                            {2, 1, 7, 4},       // one row, one pair
+                            {720 / 8, 576 / 8, 1920 / 8, 1080 / 8}};
+  for (const SizeCase& c : cases) {
+    const Yuy2Picture src = RandomPicture(c.srcWidth, c.srcHeight, 3 + c.dstWidth * 5);
+    for (bool upward : {false, true}) {
+      const auto perPixel = test::WithFeatureWord(
+          0, [&] { return ResizeGuarded(src, c.dstWidth, c.dstHeight, upward); });
+      bool intact = false;
+      const auto rows = test::WithFeatureWord(test::kSse2FeatureWord, [&] {
+        return ResizeGuarded(src, c.dstWidth, c.dstHeight, upward, &intact);
+      });
+      EXPECT_EQ(rows, perPixel) << c.srcWidth << "x" << c.srcHeight << " -> " << c.dstWidth
+                                << "x" << c.dstHeight << (upward ? " upward" : "");
+      EXPECT_TRUE(intact);
+    }
   }
 }
 
@@ -120,58 +161,96 @@ INSTANTIATE_TEST_SUITE_P(Ratios, Yuy2DyadicTest,
                                            SizeCase{16, 8, 8, 4},    // halving
                                            SizeCase{12, 9, 3, 9},    // quarter width only
                                            SizeCase{8, 8, 32, 2},    // x4 across, /4 down
-                                           SizeCase{1, 1, 4, 2}));   // one pixel, no V
+                                           SizeCase{1, 1, 4, 2}),    // one pixel, no V
+                         [](const ::testing::TestParamInfo<SizeCase>& info) {
+                           const SizeCase& c = info.param;
+                           return std::to_string(c.srcWidth) + "x" + std::to_string(c.srcHeight) +
+                                  "To" + std::to_string(c.dstWidth) + "x" +
+                                  std::to_string(c.dstHeight);
+                         });
+
+TEST(Yuy2Resize, RowResizeWithoutMemoryStillResizes) {
+  // The row resize's tables are its own: without them the per-pixel resize
+  // does the frame, and the call still succeeds.
+  const Yuy2Picture src = RandomPicture(12, 6, 9);
+  const auto expected = test::WithFeatureWord(0, [&] { return ResizeGuarded(src, 8, 4); });
+  std::vector<uint8_t> out;
+  bool ok = false;
+  const int64_t failedRuns = test::WithFeatureWord(test::kSse2FeatureWord, [&] {
+    return test::ForEachFailedRun(
+        [&](int64_t) {
+          out.assign(2 * 8 * 4, 0);
+          ok = BilinearResizeYuy2(src.bytes.data(), 12, 6, 24, out.data(), 8, 4, 16);
+        },
+        [&](int64_t k, bool) {
+          EXPECT_TRUE(ok) << "allocation " << k;
+          EXPECT_EQ(out, expected) << "allocation " << k;
+        });
+  });
+  EXPECT_GE(failedRuns, 1);
+}
 
 TEST(Yuy2Resize, EqualSizesCopyEveryByte) {
-  const Yuy2Picture src = RandomPicture(9, 4, 3);
-  EXPECT_EQ(ResizeGuarded(src, 9, 4), src.bytes);
+  ForEachKernel([&] {
+    const Yuy2Picture src = RandomPicture(9, 4, 3);
+    EXPECT_EQ(ResizeGuarded(src, 9, 4), src.bytes);
+  });
 }
 
 TEST(Yuy2Resize, LastColumnReadsTheClampedNeighbour) {
-  // Width 4 to 8: pixel 7 samples 3.5, both neighbours are pixel 3.
-  Yuy2Picture src{4, 1, {10, 0, 20, 0, 30, 0, 40, 0}};
-  const std::vector<uint8_t> out = ResizeGuarded(src, 8, 1);
-  const uint8_t expectedLuma[8] = {10, 15, 20, 25, 30, 35, 40, 40};
-  for (int x = 0; x < 8; ++x) EXPECT_EQ(out[2 * x], expectedLuma[x]) << "pixel " << x;
+  ForEachKernel([&] {
+    // Width 4 to 8: pixel 7 samples 3.5, both neighbours are pixel 3.
+    Yuy2Picture src{4, 1, {10, 0, 20, 0, 30, 0, 40, 0}};
+    const std::vector<uint8_t> out = ResizeGuarded(src, 8, 1);
+    const uint8_t expectedLuma[8] = {10, 15, 20, 25, 30, 35, 40, 40};
+    for (int x = 0; x < 8; ++x) EXPECT_EQ(out[2 * x], expectedLuma[x]) << "pixel " << x;
+  });
 }
 
 TEST(Yuy2Resize, ComponentsNeverMixAtAnyRatio) {
-  // U everywhere 0 and V everywhere 255: any mixing shows at once.
-  const SizeCase cases[] = {{1920 / 8, 1080 / 8, 1280 / 8, 720 / 8}, {90, 72, 240, 135},
-                            {13, 7, 5, 11}, {2, 2, 17, 3}};
-  for (const SizeCase& c : cases) {
-    Yuy2Picture src = RandomPicture(c.srcWidth, c.srcHeight, 11);
-    for (int i = 0; i < c.srcWidth * c.srcHeight; ++i) src.bytes[2 * i + 1] = (i % c.srcWidth) & 1 ? 255 : 0;
-    const std::vector<uint8_t> out = ResizeGuarded(src, c.dstWidth, c.dstHeight);
-    for (int i = 0; i < c.dstWidth * c.dstHeight; ++i) {
-      ASSERT_EQ(out[2 * i + 1], (i % c.dstWidth) & 1 ? 255 : 0)
-          << c.srcWidth << " -> " << c.dstWidth << " pixel " << i;
+  ForEachKernel([&] {
+    // U everywhere 0 and V everywhere 255: any mixing shows at once.
+    const SizeCase cases[] = {{1920 / 8, 1080 / 8, 1280 / 8, 720 / 8}, {90, 72, 240, 135},
+                              {13, 7, 5, 11}, {2, 2, 17, 3}};
+    for (const SizeCase& c : cases) {
+      Yuy2Picture src = RandomPicture(c.srcWidth, c.srcHeight, 11);
+      for (int i = 0; i < c.srcWidth * c.srcHeight; ++i)
+        src.bytes[2 * i + 1] = (i % c.srcWidth) & 1 ? 255 : 0;
+      const std::vector<uint8_t> out = ResizeGuarded(src, c.dstWidth, c.dstHeight);
+      for (int i = 0; i < c.dstWidth * c.dstHeight; ++i) {
+        ASSERT_EQ(out[2 * i + 1], (i % c.dstWidth) & 1 ? 255 : 0)
+            << c.srcWidth << " -> " << c.dstWidth << " pixel " << i;
+      }
     }
-  }
+  });
 }
 
 TEST(Yuy2Resize, AnyRatioStaysWithinOneOfTheExactBilinear) {
-  // Non-dyadic steps round in float; the result still tracks the exact value.
-  const Yuy2Picture src = RandomPicture(48, 27, 5);
-  const std::vector<uint8_t> expected = ExpectedResize(src, 32, 18);
-  const std::vector<uint8_t> out = ResizeGuarded(src, 32, 18);
-  for (size_t i = 0; i < out.size(); ++i)
-    ASSERT_LE(std::abs(out[i] - expected[i]), 1) << "byte " << i;
+  ForEachKernel([&] {
+    // Non-dyadic steps round in float; the result still tracks the exact value.
+    const Yuy2Picture src = RandomPicture(48, 27, 5);
+    const std::vector<uint8_t> expected = ExpectedResize(src, 32, 18);
+    const std::vector<uint8_t> out = ResizeGuarded(src, 32, 18);
+    for (size_t i = 0; i < out.size(); ++i)
+      ASSERT_LE(std::abs(out[i] - expected[i]), 1) << "byte " << i;
+  });
 }
 
 TEST(Yuy2Resize, NonPositiveSidesWriteNothing) {
-  const SizeCase cases[] = {{4, 4, 0, 4}, {4, 4, 4, 0}, {4, 4, -2, 4}, {4, 4, 4, -1},
-                            {0, 4, 4, 4}, {4, 0, 4, 4}, {-4, 4, 4, 4}, {4, -4, 4, 4}};
-  std::vector<uint8_t> src(2 * 4 * 4, 77);
-  for (const SizeCase& c : cases) {
-    CanaryImage out(2 * 4, 4, 8);
-    out.Fill(0x5A);
-    BilinearResizeYuy2(src.data(), c.srcWidth, c.srcHeight, 8, out.data(), c.dstWidth,
-                       c.dstHeight, out.stride());
-    for (int y = 0; y < 4; ++y)
-      for (int i = 0; i < 8; ++i) ASSERT_EQ(out.row(y)[i], 0x5A);
-    EXPECT_TRUE(out.CanariesIntact());
-  }
+  ForEachKernel([&] {
+    const SizeCase cases[] = {{4, 4, 0, 4}, {4, 4, 4, 0}, {4, 4, -2, 4}, {4, 4, 4, -1},
+                              {0, 4, 4, 4}, {4, 0, 4, 4}, {-4, 4, 4, 4}, {4, -4, 4, 4}};
+    std::vector<uint8_t> src(2 * 4 * 4, 77);
+    for (const SizeCase& c : cases) {
+      CanaryImage out(2 * 4, 4, 8);
+      out.Fill(0x5A);
+      BilinearResizeYuy2(src.data(), c.srcWidth, c.srcHeight, 8, out.data(), c.dstWidth,
+                         c.dstHeight, out.stride());
+      for (int y = 0; y < 4; ++y)
+        for (int i = 0; i < 8; ++i) ASSERT_EQ(out.row(y)[i], 0x5A);
+      EXPECT_TRUE(out.CanariesIntact());
+    }
+  });
 }
 
 TEST(Yuy2Resize, ClampedFetchStaysInsideTheImage) {

@@ -169,7 +169,19 @@ INSTANTIATE_TEST_SUITE_P(Modes, FrontEndModeTest,
                          ::testing::Values(ResizeNearest, ResizeBilinear,
                                            ResizeBilinearBackground, ResizeAreaAverage,
                                            ResizeAreaAverageEdge, ResizeBilinearFields,
-                                           ResizeAreaExact, 7u));
+                                           ResizeAreaExact, 7u),
+                         [](const ::testing::TestParamInfo<uint32_t>& info) {
+                           switch (info.param) {
+                             case ResizeNearest: return std::string("Nearest");
+                             case ResizeBilinear: return std::string("Bilinear");
+                             case ResizeBilinearBackground: return std::string("BilinearBackground");
+                             case ResizeAreaAverage: return std::string("AreaAverage");
+                             case ResizeAreaAverageEdge: return std::string("AreaAverageEdge");
+                             case ResizeBilinearFields: return std::string("BilinearFields");
+                             case ResizeAreaExact: return std::string("AreaExact");
+                             default: return "OutOfRange" + std::to_string(info.param);
+                           }
+                         });
 
 TEST(FrontEnd, FixturesTellTheRoutesApart) {
   // The routing checks above mean something only where the alternatives

@@ -14,10 +14,12 @@
 #include "component/base/plx_unknown.h"
 #include "support/failing_alloc.h"
 
+namespace pelorin {
+
 namespace {
 
-using pelorin::test::AllocationsSeen;
-using pelorin::test::FailNthAllocation;
+using test::AllocationsSeen;
+using test::FailNthAllocation;
 using surface_test::Desc;
 using surface_test::MakeSurface;
 
@@ -206,6 +208,19 @@ std::vector<Case> Cases() {
                        return sc.surface->CopyToMemory(sc.memory.data(), t.stride, t.memTopDown);
                      }});
   }
+  // A letterbox on even lines (2, 0, 10, 8) is written straight into the
+  // caller's memory, bands and all, only once the stretch has succeeded.
+  cases.push_back({"into the target: planar letterbox on even lines, straight in",
+                   [](Scene& sc) {
+                     sc.surface = Patterned(Desc(SurfaceFormatYv12, 16, 12), 9);
+                     sc.surface->SetAspectRatio(1, 1);
+                     sc.memory.assign(12 * 24, 0xC3);
+                   },
+                   [](Scene& sc) {
+                     const int32_t status = sc.surface->QueueResize(12, 8, 1, ResizeBilinear);
+                     if (status < 0) return status;
+                     return sc.surface->CopyToMemory(sc.memory.data(), 12, 1);
+                   }});
   // Rotation, a right angle and another, with a mask that turns along.
   for (int32_t degrees : {90, 30}) {
     cases.push_back({"rotate " + std::to_string(degrees),
@@ -291,3 +306,5 @@ TEST(EveryAllocationFailure, LeavesEverythingAsItWas) {
 }
 
 }  // namespace
+
+}  // namespace pelorin

@@ -11,10 +11,12 @@
 #include "component/base/plx_unknown.h"
 #include "support/failing_alloc.h"
 
+namespace pelorin {
+
 namespace {
 
-using pelorin::test::AllocationsSeen;
-using pelorin::test::FailNthAllocation;
+using test::AllocationsSeen;
+using test::FailNthAllocation;
 using surface_test::Desc;
 using surface_test::MakeSurface;
 
@@ -237,3 +239,5 @@ TEST(ScaledOperationFailure, CompositionWithScaledOverlayAnswersTheFailure) {
 }
 
 }  // namespace
+
+}  // namespace pelorin

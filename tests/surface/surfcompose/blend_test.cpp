@@ -9,6 +9,8 @@
 #include "surface/surface_blend.h"
 
 namespace pelorin {
+
+namespace pelorin {
 namespace {
 
 using test::GuardedBuffer;
@@ -376,4 +378,6 @@ TEST(BlendYv12Keyed, OpaqueUnkeyedOverlayCopiesLumaAndKeyedPixelsStay) {
 }
 
 }  // namespace
+}  // namespace pelorin
+
 }  // namespace pelorin

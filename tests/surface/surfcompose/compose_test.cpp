@@ -12,6 +12,8 @@
 #include "surface/surface_blend.h"
 #include "surface/surface_compose.h"
 
+namespace pelorin {
+
 namespace {
 
 using surface_test::Desc;
@@ -40,7 +42,7 @@ CPelorinBuffer* Planar(int32_t w, int32_t h, uint8_t luma, uint8_t first, uint8_
 
 CPelorinBuffer* RandomPlanar(int32_t w, int32_t h, uint64_t seed) {
   CPelorinBuffer* s = MakeSurface(Desc(SurfaceFormatYv12, w, h));
-  pelorin::test::Random random(seed);
+  test::Random random(seed);
   random.Fill(s->Buffer(), static_cast<size_t>(s->BufferSize()));
   return s;
 }
@@ -417,7 +419,7 @@ TEST(Compose, FailedAllocationsLeaveTheSurfaceAsItWas) {
   CPelorinBuffer* m = Mask(4, 4, 0);
   o->SetAlphaMask(m);
   Place(o, {0, 0, 4, 4}, {0, 0, 8, 8});  // scaled: copies of overlay and mask
-  int64_t failed = pelorin::test::ForEachAllocationFailure([&] {
+  int64_t failed = test::ForEachAllocationFailure([&] {
     IPelorin* out = nullptr;
     if (s->AddOverlay(o) == kPelorinOk) {
       int32_t status = s->Compose(&out);
@@ -443,23 +445,23 @@ TEST(Compose, FailedAllocationsLeaveTheSurfaceAsItWas) {
 namespace {
 
 TEST(BlendUsesSse2, OnlyTheSse2BitChoosesTheSse2Loops) {
-  EXPECT_EQ(0, pelorin::BlendUsesSse2(0));
-  EXPECT_EQ(0, pelorin::BlendUsesSse2(pelorin::CpuFeatureMmx | pelorin::CpuFeatureSse));
-  EXPECT_EQ(1, pelorin::BlendUsesSse2(pelorin::CpuFeatureMmx | pelorin::CpuFeatureSse2));
+  EXPECT_EQ(0, BlendUsesSse2(0));
+  EXPECT_EQ(0, BlendUsesSse2(CpuFeatureMmx | CpuFeatureSse));
+  EXPECT_EQ(1, BlendUsesSse2(CpuFeatureMmx | CpuFeatureSse2));
 }
 
 // Masked composition gives the same bytes whichever loops the feature word
 // picks; the keyed one the same luma.
 TEST(Compose, FeatureWordsGiveTheSameMaskedPictureAndKeyedLuma) {
-  const uint32_t saved = pelorin::g_cpuFeatures;
+  const uint32_t saved = g_cpuFeatures;
   std::vector<uint8_t> results[2];
   for (int pass = 0; pass < 2; ++pass) {
-    pelorin::g_cpuFeatures = pass ? pelorin::CpuFeatureMmx | pelorin::CpuFeatureSse2 : 0;
+    g_cpuFeatures = pass ? CpuFeatureMmx | CpuFeatureSse2 : 0;
     CPelorinBuffer* s = RandomPlanar(48, 16, 8);
     s->SetComposeInPlace(1);
     CPelorinBuffer* masked = RandomPlanar(40, 12, 9);
     CPelorinBuffer* m = MakeSurface(Desc(SurfaceFormatGray8, 40, 12));
-    pelorin::test::Random random(10);
+    test::Random random(10);
     random.Fill(m->Buffer(), static_cast<size_t>(m->BufferSize()));
     masked->SetAlphaMask(m);
     Place(masked, {1, 1, 37, 11}, {4, 2, 40, 12});
@@ -481,8 +483,10 @@ TEST(Compose, FeatureWordsGiveTheSameMaskedPictureAndKeyedLuma) {
     keyed->Release();
     s->Release();
   }
-  pelorin::g_cpuFeatures = saved;
+  g_cpuFeatures = saved;
   EXPECT_EQ(results[0], results[1]);
 }
 
 }  // namespace
+
+}  // namespace pelorin

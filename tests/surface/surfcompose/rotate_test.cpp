@@ -14,6 +14,8 @@
 #include "../surface_fixtures.h"
 #include "../surfconv/surfconv_fixtures.h"
 
+namespace pelorin {
+
 namespace {
 
 using surface_test::Desc;
@@ -39,7 +41,7 @@ PelorinDesc DescOf(IPelorin* s) {
 }
 
 void FillRandom(CPelorinBuffer* s, uint64_t seed) {
-  pelorin::test::Random random(seed);
+  test::Random random(seed);
   random.Fill(s->Buffer(), static_cast<size_t>(s->BufferSize()));
 }
 
@@ -284,7 +286,7 @@ TEST(Rotate, RefusedFormatsAndFailuresLeaveTheSurfaceAsItWas) {
     FillRandom(s, 3);
     FillRandom(m, 4);
     s->SetAlphaMask(m);
-    int64_t failed = pelorin::test::ForEachAllocationFailure([&] {
+    int64_t failed = test::ForEachAllocationFailure([&] {
       uint8_t* before = s->Buffer();
       std::vector<uint8_t> bytes = Bytes(s), maskBytes = Bytes(m);
       PelorinDesc desc = DescOf(s);
@@ -309,21 +311,21 @@ TEST(Rotate, RefusedFormatsAndFailuresLeaveTheSurfaceAsItWas) {
 
 TEST(RotationGlue, NullBuffersAndRefusedHeadersLeaveTheDestination) {
   uint8_t src[12] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, dst[12] = {};
-  EXPECT_EQ(0, pelorin::RotateRgbIpl(dst, 2, 2, 8, 24, nullptr, 2, 2, 8, 24, 90));
-  EXPECT_EQ(0, pelorin::RotateYv12Ipl(nullptr, 2, 2, 2, src, 2, 2, 2, 90));
+  EXPECT_EQ(0, RotateRgbIpl(dst, 2, 2, 8, 24, nullptr, 2, 2, 8, 24, 90));
+  EXPECT_EQ(0, RotateYv12Ipl(nullptr, 2, 2, 2, src, 2, 2, 2, 90));
   // A pitch below the row is refused by the kit's header check.
-  EXPECT_EQ(0, pelorin::RotateRgbIpl(dst, 2, 2, 4, 24, src, 2, 2, 6, 24, 90));
+  EXPECT_EQ(0, RotateRgbIpl(dst, 2, 2, 4, 24, src, 2, 2, 6, 24, 90));
   // Bit counts without a header.
-  EXPECT_EQ(0, pelorin::RotateRgbIpl(dst, 2, 2, 8, 16, src, 2, 2, 8, 16, 90));
+  EXPECT_EQ(0, RotateRgbIpl(dst, 2, 2, 8, 16, src, 2, 2, 8, 16, 90));
   for (uint8_t b : dst) EXPECT_EQ(0, b);
   // Headers the kit makes but does not turn between: other channel counts,
   // and one bit a pixel.
   uint8_t wide[32] = {}, bits[32];
   std::memset(bits, 0x5A, sizeof bits);
-  EXPECT_EQ(1, pelorin::RotateRgbIpl(wide, 2, 2, 16, 32, bits, 2, 2, 6, 24, 90));
-  EXPECT_EQ(1, pelorin::RotateRgbIpl(wide, 8, 2, 4, 1, bits, 2, 8, 4, 1, 270));
+  EXPECT_EQ(1, RotateRgbIpl(wide, 2, 2, 16, 32, bits, 2, 2, 6, 24, 90));
+  EXPECT_EQ(1, RotateRgbIpl(wide, 8, 2, 4, 1, bits, 2, 8, 4, 1, 270));
   for (uint8_t b : wide) EXPECT_EQ(0, b);
-  EXPECT_EQ(nullptr, pelorin::CreateIplHeaderForBits(4, 4, 12));
+  EXPECT_EQ(nullptr, CreateIplHeaderForBits(4, 4, 12));
   EXPECT_EQ(0, IplLiveHeaderCount());
 }
 
@@ -455,3 +457,5 @@ TEST(ImageKit, EveryTurnedPixelIsTheNearestToItsExactInverseMap) {
 }
 
 }  // namespace
+
+}  // namespace pelorin

@@ -16,7 +16,8 @@
 #include "surface/surface_convert.h"
 #include "surfconv_fixtures.h"
 
-using namespace pelorin;
+namespace pelorin {
+
 using namespace surfconv_test;
 
 namespace {
@@ -561,3 +562,5 @@ TEST(DoConvert, EachFailedAllocationOnTheRoadToPlanar) {
 }
 
 }  // namespace
+
+}  // namespace pelorin

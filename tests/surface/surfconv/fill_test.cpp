@@ -9,7 +9,8 @@
 #include "surface/surface_fill.h"
 #include "surfconv_fixtures.h"
 
-using namespace pelorin;
+namespace pelorin {
+
 using namespace surfconv_test;
 
 namespace {
@@ -187,3 +188,5 @@ TEST(RowFills, EachPixelSize) {
 }
 
 }  // namespace
+
+}  // namespace pelorin

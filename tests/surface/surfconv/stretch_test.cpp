@@ -11,7 +11,8 @@
 #include "surface/surface_stretch.h"
 #include "surfconv_fixtures.h"
 
-using namespace pelorin;
+namespace pelorin {
+
 using namespace surfconv_test;
 
 namespace {
@@ -414,3 +415,5 @@ TEST(StretchRectYuy2, SourceRectangleStartsOnAPixelPair) {
 }
 
 }  // namespace
+
+}  // namespace pelorin

@@ -10,22 +10,22 @@
 #include "surface/surface_buffer.h"
 #include "../surface_fixtures.h"
 
-namespace surfconv_test {
+namespace pelorin::surfconv_test {
 
 inline constexpr int kLight = 200;  // the top rows: grey, or luma
 inline constexpr int kDark = 50;    // every other row
 inline constexpr int kLightRows = 3;
 
 inline constexpr uint32_t kSse2Word =
-    pelorin::CpuFeatureMmx | pelorin::CpuFeatureSse | pelorin::CpuFeatureSse2;
-inline constexpr uint32_t kMmxWord = pelorin::CpuFeatureMmx;
+    CpuFeatureMmx | CpuFeatureSse | CpuFeatureSse2;
+inline constexpr uint32_t kMmxWord = CpuFeatureMmx;
 
 class FeatureWord {
  public:
-  explicit FeatureWord(uint32_t word) : saved_(pelorin::g_cpuFeatures) {
-    pelorin::g_cpuFeatures = word;
+  explicit FeatureWord(uint32_t word) : saved_(g_cpuFeatures) {
+    g_cpuFeatures = word;
   }
-  ~FeatureWord() { pelorin::g_cpuFeatures = saved_; }
+  ~FeatureWord() { g_cpuFeatures = saved_; }
   FeatureWord(const FeatureWord&) = delete;
   FeatureWord& operator=(const FeatureWord&) = delete;
 
@@ -90,4 +90,4 @@ inline int LevelAt(const uint8_t* bits, int32_t format, int32_t height, int32_t 
   return format == 1 || format == 2 ? row[1] : row[0];
 }
 
-}  // namespace surfconv_test
+}  // namespace pelorin::surfconv_test
