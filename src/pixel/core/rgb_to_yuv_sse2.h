@@ -21,36 +21,64 @@
 namespace pelorin {
 namespace {
 
-// Four pixels as B G R X in each dword. `end` is the end of the row's
-// converted pixels: no byte at or after it is read.
+// Four pixels as B G R X in each dword. Load may read kSpareBytes past the
+// four pixels; LoadExact reads their bytes alone.
 struct Rgb32Four {
   static constexpr size_t kBytes = 4;
-  static __m128i Load(const uint8_t* p, const uint8_t* /*end*/) { return LoadU16(p); }
+  static constexpr size_t kSpareBytes = 0;
+  static __m128i Load(const uint8_t* p) { return LoadU16(p); }
+  static __m128i LoadExact(const uint8_t* p) { return LoadU16(p); }
 };
 
 // Twelve bytes spread to four dwords with a 0 in every fourth byte: each
 // 64-bit half takes two pixels (an 8-byte load at the first, one at the
-// third pixel) and its second pixel moves up one byte. The two loads are
-// taken where their two spare bytes still lie inside the row; at the end of
-// a row the twelve bytes are read exactly.
+// third pixel) and its second pixel moves up one byte.
 struct Rgb24Four {
   static constexpr size_t kBytes = 3;
-  static __m128i Load(const uint8_t* p, const uint8_t* end) {
-    __m128i halves;
-    if (end - p >= 14) {
-      halves = _mm_castps_si128(
-          _mm_loadh_pi(_mm_castsi128_ps(LoadU8(p)), reinterpret_cast<const __m64*>(p + 6)));
-    } else {
-      const __m128i v = _mm_or_si128(
-          LoadU8(p), _mm_slli_si128(_mm_cvtsi32_si128(static_cast<int>(LoadWord32(p + 8))), 8));
-      halves = _mm_unpacklo_epi64(v, _mm_srli_si128(v, 6));
-    }
+  static constexpr size_t kSpareBytes = 2;
+  static __m128i Load(const uint8_t* p) {
+    return Spread(_mm_castps_si128(
+        _mm_loadh_pi(_mm_castsi128_ps(LoadU8(p)), reinterpret_cast<const __m64*>(p + 6))));
+  }
+  static __m128i LoadExact(const uint8_t* p) {
+    const __m128i v = _mm_or_si128(
+        LoadU8(p), _mm_slli_si128(_mm_cvtsi32_si128(static_cast<int>(LoadWord32(p + 8))), 8));
+    return Spread(_mm_unpacklo_epi64(v, _mm_srli_si128(v, 6)));
+  }
+
+ private:
+  static __m128i Spread(__m128i halves) {
     const __m128i first = _mm_set_epi32(0, 0x00FFFFFF, 0, 0x00FFFFFF);
     const __m128i second = _mm_set_epi32(0x00FFFFFF, 0, 0x00FFFFFF, 0);
     return _mm_or_si128(_mm_and_si128(halves, first),
                         _mm_and_si128(_mm_slli_epi64(halves, 8), second));
   }
 };
+
+// The two ways to load a group's pixels, as a group kernel's argument.
+template <class Four>
+struct LoadWithSpare {
+  static constexpr size_t kBytes = Four::kBytes;
+  static __m128i Load(const uint8_t* p) { return Four::Load(p); }
+};
+template <class Four>
+struct LoadExactly {
+  static constexpr size_t kBytes = Four::kBytes;
+  static __m128i Load(const uint8_t* p) { return Four::LoadExact(p); }
+};
+
+// EachGroup for groups that load with spare bytes: only a group that ends
+// the row's converted pixels would read past them, so that one group alone
+// loads exactly and no byte after the pixels is ever read.
+template <class Four, size_t kGroupPairs, class Group>
+inline size_t EachLoadedGroup(size_t pairs, Group&& group) {
+  const size_t covered = pairs / kGroupPairs * kGroupPairs;
+  const bool lastEndsRow = Four::kSpareBytes != 0 && covered != 0 && covered == pairs;
+  const size_t loose = lastEndsRow ? covered - kGroupPairs : covered;
+  EachGroup<kGroupPairs>(loose, [&](size_t k) { group(k, LoadWithSpare<Four>{}); });
+  if (lastEndsRow) group(loose, LoadExactly<Four>{});
+  return covered;
+}
 
 // Four pixels as their B, R words and their G, X words.
 struct Split4 {
@@ -118,14 +146,15 @@ struct EightColumns {
   __m128i top, bottom, u, v;
 };
 
-template <class Four>
-inline EightColumns ConvertEightColumns(const RgbToYuvSplit& c, const uint8_t* upper,
-                                        const uint8_t* upperEnd, const uint8_t* lower,
-                                        const uint8_t* lowerEnd) {
-  const Split4 top0 = Split(Four::Load(upper, upperEnd));
-  const Split4 top1 = Split(Four::Load(upper + 4 * Four::kBytes, upperEnd));
-  const Split4 bottom0 = Split(Four::Load(lower, lowerEnd));
-  const Split4 bottom1 = Split(Four::Load(lower + 4 * Four::kBytes, lowerEnd));
+// Always inlined: returned through memory, the four vectors would cost
+// more than the work.
+template <class Loader>
+[[gnu::always_inline]] inline EightColumns ConvertEightColumns(const RgbToYuvSplit& c, const uint8_t* upper,
+                                        const uint8_t* lower) {
+  const Split4 top0 = Split(Loader::Load(upper));
+  const Split4 top1 = Split(Loader::Load(upper + 4 * Loader::kBytes));
+  const Split4 bottom0 = Split(Loader::Load(lower));
+  const Split4 bottom1 = Split(Loader::Load(lower + 4 * Loader::kBytes));
   const Split4 blocks = BlockSums(top0, top1, bottom0, bottom1);
   return {_mm_packs_epi32(LumaLess16(c, top0), LumaLess16(c, top1)),
           _mm_packs_epi32(LumaLess16(c, bottom0), LumaLess16(c, bottom1)),
@@ -157,7 +186,7 @@ inline __m128i PointChromaLess128(const RgbToYuvSplit& c, const Split4& s) {
 // word, its pair's point-sampled chroma in the high byte. The chroma less
 // 128 (-112..111) shifted up becomes chroma + 128 by adding 0x8000, and
 // the luma less 16 (0..219) takes its 16 without a carry.
-inline __m128i Yuy2Of8(const RgbToYuvSplit& c, const Split4& first, const Split4& second) {
+[[gnu::always_inline]] inline __m128i Yuy2Of8(const RgbToYuvSplit& c, const Split4& first, const Split4& second) {
   const __m128i luma = _mm_packs_epi32(LumaLess16(c, first), LumaLess16(c, second));
   const __m128i chroma =
       _mm_packs_epi32(PointChromaLess128(c, first), PointChromaLess128(c, second));
