@@ -28,16 +28,16 @@ struct BlockGroupsSse2 {
     const Yuv420Rows out = rows.out;
     const uint8_t* upper = rows.upper.row;
     const uint8_t* lower = rows.lower.row;
-    const RgbToYuvSplit c;
+    const RgbToYuvCoefficients<Four> c;
     return EachLoadedGroup<Four, kGroupPairs>(pairs, [&](size_t k, auto loader) {
       using Loader = decltype(loader);
       const uint8_t* a = upper + 2 * k * Four::kBytes;
       const uint8_t* b = lower + 2 * k * Four::kBytes;
       PrefetchNta(a + 16 * Four::kBytes);
       PrefetchNta(b + 16 * Four::kBytes);
-      const EightColumns left = ConvertEightColumns<Loader>(c, a, b);
+      const EightColumns left = ConvertEightColumns<Four, Loader>(c, a, b);
       const EightColumns right =
-          ConvertEightColumns<Loader>(c, a + 8 * Four::kBytes, b + 8 * Four::kBytes);
+          ConvertEightColumns<Four, Loader>(c, a + 8 * Four::kBytes, b + 8 * Four::kBytes);
       StoreU16(out.yUpper + 2 * k, LumaBytes(left.top, right.top));
       StoreU16(out.yLower + 2 * k, LumaBytes(left.bottom, right.bottom));
       const __m128i chroma = ChromaBytes(left, right);
@@ -55,13 +55,13 @@ struct PointChromaGroupsSse2 {
   size_t operator()(const Writer&, const RowToRow<SourceRow>& rows, size_t pairs) const {
     uint8_t* out = rows.dst;
     const uint8_t* row = rows.src.row;
-    const RgbToYuvSplit c;
+    const RgbToYuvCoefficients<Four> c;
     return EachLoadedGroup<Four, 4>(pairs, [&](size_t k, auto loader) {
       using Loader = decltype(loader);
       const uint8_t* p = row + 2 * k * Four::kBytes;
       PrefetchNta(p + 8 * Four::kBytes);
-      const Split4 first = Split(Loader::Load(p));
-      const Split4 second = Split(Loader::Load(p + 4 * Four::kBytes));
+      const Split4 first = Loader::Load(p);
+      const Split4 second = Loader::Load(p + 4 * Four::kBytes);
       StoreU16(out + 4 * k, Yuy2Of8(c, first, second));
     });
   }
