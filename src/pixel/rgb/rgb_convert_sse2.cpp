@@ -1,4 +1,4 @@
-// SSE2 converters from 32-bit and 24-bit RGB to planar 4:2:0 (two 2x2
+// SSE2 converters from 32-bit and 24-bit RGB to planar 4:2:0 (eight 2x2
 // blocks per step) and to Yuy2 (eight pixels per step, each pair's chroma
 // point-sampled from its right-hand pixel).
 
@@ -14,34 +14,36 @@ namespace pelorin {
 
 namespace {
 
-// Two 2x2 blocks per step from four pixels of each row; an odd last block
-// is left to the portable code. Equal to the portable arithmetic.
+// Sixteen pixels of each row of a row pair per group: sixteen lumas per
+// row and eight 2x2 blocks; the pairs left over are the portable code's.
+// Equal to the portable arithmetic.
 template <class Four>
 struct BlockGroupsSse2 {
+  static constexpr size_t kGroupPairs = 8;
+
   template <class Writer>
   size_t operator()(const Writer&, const RowPairToPlanes<SourceRow, SourceRow>& rows,
                     size_t pairs) const {
-    return Run(rows.out, rows.upper.row, rows.lower.row, pairs);
-  }
-
-  static uint32_t Run(const Yuv420Rows& out, const uint8_t* upper, const uint8_t* lower,
-                      size_t pairs) {
-    const uint8_t* upperEnd = upper + 2 * pairs * Four::kBytes;
-    const uint8_t* lowerEnd = lower + 2 * pairs * Four::kBytes;
-    const size_t steps = pairs / 2;
-    for (size_t s = 0; s < steps; ++s) {
-      const uint8_t* a = upper + 4 * s * Four::kBytes;
-      const uint8_t* b = lower + 4 * s * Four::kBytes;
-      PrefetchNta(a + 4 * Four::kBytes);
-      PrefetchNta(b + 4 * Four::kBytes);
-      Wide4 top = Widen(Four::Load(a, upperEnd)), bottom = Widen(Four::Load(b, lowerEnd));
-      StoreBytes(out.yUpper + 4 * s, BytesOf(Luma4(top)), 4);
-      StoreBytes(out.yLower + 4 * s, BytesOf(Luma4(bottom)), 4);
-      uint32_t chroma = BlockChroma4(top, bottom);
-      StoreBytes(out.u + 2 * s, chroma, 2);
-      StoreBytes(out.v + 2 * s, chroma >> 16, 2);
-    }
-    return static_cast<uint32_t>(steps * 2);
+    // Copies: the stores below may alias any byte, the row set included.
+    const Yuv420Rows out = rows.out;
+    const uint8_t* upper = rows.upper.row;
+    const uint8_t* lower = rows.lower.row;
+    const RgbToYuvCoefficients<Four> c;
+    return EachLoadedGroup<Four, kGroupPairs>(pairs, [&](size_t k, auto loader) {
+      using Loader = decltype(loader);
+      const uint8_t* a = upper + 2 * k * Four::kBytes;
+      const uint8_t* b = lower + 2 * k * Four::kBytes;
+      PrefetchNta(a + 16 * Four::kBytes);
+      PrefetchNta(b + 16 * Four::kBytes);
+      const EightColumns left = ConvertEightColumns<Four, Loader>(c, a, b);
+      const EightColumns right =
+          ConvertEightColumns<Four, Loader>(c, a + 8 * Four::kBytes, b + 8 * Four::kBytes);
+      StoreU16(out.yUpper + 2 * k, LumaBytes(left.top, right.top));
+      StoreU16(out.yLower + 2 * k, LumaBytes(left.bottom, right.bottom));
+      const __m128i chroma = ChromaBytes(left, right);
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(out.u + k), chroma);
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(out.v + k), _mm_srli_si128(chroma, 8));
+    });
   }
 };
 
@@ -51,23 +53,17 @@ template <class Four>
 struct PointChromaGroupsSse2 {
   template <class Writer>
   size_t operator()(const Writer&, const RowToRow<SourceRow>& rows, size_t pairs) const {
-    return Run(rows.dst, rows.src.row, pairs);
-  }
-
-  static uint32_t Run(uint8_t* out, const uint8_t* row, size_t pairs) {
-    const uint8_t* end = row + 2 * pairs * Four::kBytes;
-    const size_t groups = pairs / 4;
-    for (size_t g = 0; g < groups; ++g) {
-      const uint8_t* p = row + 8 * g * Four::kBytes;
+    uint8_t* out = rows.dst;
+    const uint8_t* row = rows.src.row;
+    const RgbToYuvCoefficients<Four> c;
+    return EachLoadedGroup<Four, 4>(pairs, [&](size_t k, auto loader) {
+      using Loader = decltype(loader);
+      const uint8_t* p = row + 2 * k * Four::kBytes;
       PrefetchNta(p + 8 * Four::kBytes);
-      Wide4 first = Widen(Four::Load(p, end));
-      Wide4 second = Widen(Four::Load(p + 4 * Four::kBytes, end));
-      __m128i luma = _mm_packs_epi32(Luma4(first), Luma4(second));
-      __m128i chroma = _mm_packs_epi32(PointChroma(first), PointChroma(second));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16 * g),
-                       _mm_or_si128(luma, _mm_slli_epi16(chroma, 8)));
-    }
-    return static_cast<uint32_t>(groups * 4);
+      const Split4 first = Loader::Load(p);
+      const Split4 second = Loader::Load(p + 4 * Four::kBytes);
+      StoreU16(out + 4 * k, Yuy2Of8(c, first, second));
+    });
   }
 };
 
