@@ -22,12 +22,9 @@ extern uint32_t g_cpuFeatures;
 uint32_t DetectCpuFeatures();
 
 // Detects the features, builds the lookup tables and installs the best
-// members in the pixel function table; later calls after a non-zero word
-// return that word at once.
+// members in the pixel function table; every later call returns the first
+// call's word at once and stores nothing. Defined with the function table
+// (pixel_function_table.h has the same start-up for a given word).
 uint32_t InitPixelFunctions();
-
-// The same start-up with a given word in place of detection, so that every
-// table pass can be exercised whatever this processor has. Returns `word`.
-uint32_t InitPixelFunctionsFor(uint32_t word);
 
 }  // namespace pelorin

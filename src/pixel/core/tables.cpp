@@ -2,6 +2,8 @@
 
 namespace pelorin {
 
+YuvToRgbTableSet YuvToRgbTables = {};
+
 void BuildYuvToRgbTables() {
   // Running sums from multiplier * (0 - offset), one multiplier per step.
   int32_t y = 9535 * (0 - 16);

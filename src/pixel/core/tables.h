@@ -14,8 +14,7 @@ struct YuvToRgbTableSet {
   int32_t vToR[256];  // 13074 * (i - 128)
 };
 
-// Built at start-up; zero before it, read-only after it. Defined beside the
-// start-up initialiser so that a reader of the tables links their builder.
+// Built at start-up; zero before it, read-only after it.
 extern YuvToRgbTableSet YuvToRgbTables;
 
 // Fills YuvToRgbTables as running sums. Called by the start-up.
