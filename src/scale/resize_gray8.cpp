@@ -6,6 +6,7 @@
 #include <memory>
 #include <new>
 
+#include "pixel/core/cpu_features.h"
 #include "scale/resize_image.h"
 #include "scale/resize_kernels.h"
 #include "scale/resize_rows.h"
@@ -123,6 +124,9 @@ bool ResizeGray8(uint8_t* dst, uint32_t dstWidth, uint32_t dstHeight, int32_t ds
   const uint32_t rightCount = dstWidth - A;
   const uint32_t innerCount = L + rightCount < dstWidth ? A - L : 0;
 
+  const bool sse2 = (g_cpuFeatures & CpuFeatureSse2) != 0;
+  const auto bilinear = sse2 ? ResizeRowBilinearGray8Sse2 : ResizeRowBilinearGray8Mmx;
+  const auto vertical = sse2 ? ResizeRowVerticalGray8Sse2 : ResizeRowVerticalGray8Mmx;
   const bool equalWidth = dstWidth == srcWidth;
   const bool sameColumns = xStart == 0.0 && equalWidth;
   for (uint32_t r = 0; r < dstHeight; ++r) {
@@ -150,10 +154,9 @@ bool ResizeGray8(uint8_t* dst, uint32_t dstWidth, uint32_t dstHeight, int32_t ds
     }
     ResizeRowNearestGray8(row, srcRow, nullptr, xOffsets, L);
     if (sameColumns)
-      ResizeRowVerticalGray8Mmx(row + L, srcRow, nullptr, srcPitch, wy, innerCount);
+      vertical(row + L, srcRow, nullptr, srcPitch, wy, innerCount);
     else
-      ResizeRowBilinearGray8Mmx(row + L, srcRow, nullptr, xOffsets + L, xWeights + L, srcPitch, wy,
-                                innerCount);
+      bilinear(row + L, srcRow, nullptr, xOffsets + L, xWeights + L, srcPitch, wy, innerCount);
     ResizeRowNearestGray8(row + A, srcRow, nullptr, xOffsets + A, rightCount);
   }
   LeaveMmxState();

@@ -86,6 +86,12 @@ void ResizeRowBilinearGray8Mmx(uint8_t* dst, const uint8_t* srcRow, const uint32
                                int32_t srcPitch, uint32_t rowWeight, uint32_t count);
 void ResizeRowVerticalGray8Mmx(uint8_t* dst, const uint8_t* srcRow, const uint32_t* background,
                                int32_t srcPitch, uint32_t rowWeight, uint32_t count);
+// The same bits with SSE2, sixteen samples a step.
+void ResizeRowBilinearGray8Sse2(uint8_t* dst, const uint8_t* srcRow, const uint32_t* background,
+                                const uint32_t* xOffsets, const uint8_t* xWeights,
+                                int32_t srcPitch, uint32_t rowWeight, uint32_t count);
+void ResizeRowVerticalGray8Sse2(uint8_t* dst, const uint8_t* srcRow, const uint32_t* background,
+                                int32_t srcPitch, uint32_t rowWeight, uint32_t count);
 
 #undef PELORIN_ROW8
 #undef PELORIN_ROW5

@@ -1,11 +1,12 @@
-// SSE2 path of the 4-byte bilinear row, beside its MMX kernel: four pixels
-// a step, two to a register. lerp(a, b, w) = a + floor((b - a) * w / 256)
+// SSE2 paths of the 4-byte and 8-bit plane bilinear rows, beside their MMX
+// kernels: four 4-byte pixels or sixteen samples a step. lerp(a, b, w) = a + floor((b - a) * w / 256)
 // stays within 0..255 for w up to 255, so the signed high product of
 // 2 (b - a) and 128 w gives the MMX kernel's bits without its byte mask.
 #include <emmintrin.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "scale/resize_rows.h"
 
@@ -51,6 +52,47 @@ inline __m128i BilinearPair(const uint8_t* srcRow, const uint32_t* xOffsets,
   return Lerp(Lerp(top, topNext, wx), Lerp(bottom, bottomNext, wx), wy);
 }
 
+// 8-bit planes, sixteen samples a step.
+constexpr uint32_t kGray8Step = 16;
+
+inline __m128i LowBytes() { return _mm_set1_epi16(0xFF); }
+
+// A sample and the one after it, as exactly those two bytes.
+inline int SamplePair(const uint8_t* p) {
+  uint16_t pair;
+  std::memcpy(&pair, p, 2);
+  return pair;
+}
+
+// Eight sample pairs, one to a 16-bit lane: the sample low, the next high.
+inline __m128i SamplePairs(const uint8_t* row, const uint32_t* offsets) {
+  __m128i v = _mm_cvtsi32_si128(SamplePair(row + offsets[0]));
+  v = _mm_insert_epi16(v, SamplePair(row + offsets[1]), 1);
+  v = _mm_insert_epi16(v, SamplePair(row + offsets[2]), 2);
+  v = _mm_insert_epi16(v, SamplePair(row + offsets[3]), 3);
+  v = _mm_insert_epi16(v, SamplePair(row + offsets[4]), 4);
+  v = _mm_insert_epi16(v, SamplePair(row + offsets[5]), 5);
+  v = _mm_insert_epi16(v, SamplePair(row + offsets[6]), 6);
+  return _mm_insert_epi16(v, SamplePair(row + offsets[7]), 7);
+}
+
+inline __m128i LerpPairs(__m128i pairs, __m128i scaledWeight) {
+  return Lerp(_mm_and_si128(pairs, LowBytes()), _mm_srli_epi16(pairs, 8), scaledWeight);
+}
+
+// Eight destination samples from offsets i.. i + 7, as 16-bit lanes.
+inline __m128i BilinearGray8(const uint8_t* srcRow, const uint32_t* xOffsets,
+                             const uint8_t* xWeights, ptrdiff_t pitch, __m128i wy) {
+  const __m128i wx = ScaledWeights(Load8(xWeights));
+  const __m128i top = LerpPairs(SamplePairs(srcRow, xOffsets), wx);
+  const __m128i bottom = LerpPairs(SamplePairs(srcRow + pitch, xOffsets), wx);
+  return Lerp(top, bottom, wy);
+}
+
+inline __m128i RowWeightLanes(uint32_t rowWeight) {
+  return _mm_set1_epi16(static_cast<short>((rowWeight & 0xFF) << 7));
+}
+
 }  // namespace
 
 void ResizeRowBilinearRgb32Sse2(uint8_t* dst, const uint8_t* srcRow, const uint32_t* background,
@@ -70,6 +112,40 @@ void ResizeRowBilinearRgb32Sse2(uint8_t* dst, const uint8_t* srcRow, const uint3
   if (whole < count)
     ResizeRowBilinearRgb32Mmx(dst + static_cast<size_t>(whole) * 4, srcRow, background,
                               xOffsets + whole, xWeights + whole, srcPitch, rowWeight,
+                              count - whole);
+}
+
+void ResizeRowBilinearGray8Sse2(uint8_t* dst, const uint8_t* srcRow, const uint32_t* background,
+                                const uint32_t* xOffsets, const uint8_t* xWeights,
+                                int32_t srcPitch, uint32_t rowWeight, uint32_t count) {
+  const ptrdiff_t pitch = srcPitch;
+  const __m128i wy = RowWeightLanes(rowWeight);
+  const uint32_t whole = count - count % kGray8Step;
+  for (uint32_t i = 0; i < whole; i += kGray8Step) {
+    const __m128i first = BilinearGray8(srcRow, xOffsets + i, xWeights + i, pitch, wy);
+    const __m128i second = BilinearGray8(srcRow, xOffsets + i + 8, xWeights + i + 8, pitch, wy);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_packus_epi16(first, second));
+  }
+  if (whole < count)
+    ResizeRowBilinearGray8Mmx(dst + whole, srcRow, background, xOffsets + whole, xWeights + whole,
+                              srcPitch, rowWeight, count - whole);
+}
+
+void ResizeRowVerticalGray8Sse2(uint8_t* dst, const uint8_t* srcRow, const uint32_t* background,
+                                int32_t srcPitch, uint32_t rowWeight, uint32_t count) {
+  const ptrdiff_t pitch = srcPitch;
+  const __m128i wy = RowWeightLanes(rowWeight);
+  const uint32_t whole = count - count % kGray8Step;
+  for (uint32_t i = 0; i < whole; i += kGray8Step) {
+    const __m128i top = _mm_loadu_si128(reinterpret_cast<const __m128i*>(srcRow + i));
+    const __m128i bottom = _mm_loadu_si128(reinterpret_cast<const __m128i*>(srcRow + i + pitch));
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i low = Lerp(_mm_unpacklo_epi8(top, zero), _mm_unpacklo_epi8(bottom, zero), wy);
+    const __m128i high = Lerp(_mm_unpackhi_epi8(top, zero), _mm_unpackhi_epi8(bottom, zero), wy);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_packus_epi16(low, high));
+  }
+  if (whole < count)
+    ResizeRowVerticalGray8Mmx(dst + whole, srcRow + whole, background, srcPitch, rowWeight,
                               count - whole);
 }
 

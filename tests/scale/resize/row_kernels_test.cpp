@@ -1,4 +1,4 @@
-// Each MMX row kernel against its formula, pixel by pixel: random offsets
+// Each row kernel (MMX and SSE2) against its formula, pixel by pixel: random offsets
 // and weights (edge words included), odd counts, a source row pair ending
 // at a guard page and an unaligned destination between canaries.
 #include <gtest/gtest.h>
@@ -123,39 +123,54 @@ TEST(RowKernels, EveryKernelMatchesItsFormula) {
       }
 }
 
-// The 8-bit kernels take four samples a step and the rest one by one: every
-// count up to three groups and a remainder.
+// The 8-bit kernels take four (MMX) or sixteen (SSE2) samples a step and the
+// rest by the MMX kernel: every count up to two SSE2 steps and a remainder.
+using BilinearGray8 = void (*)(uint8_t*, const uint8_t*, const uint32_t*, const uint32_t*,
+                               const uint8_t*, int32_t, uint32_t, uint32_t);
+using VerticalGray8 = void (*)(uint8_t*, const uint8_t*, const uint32_t*, int32_t, uint32_t,
+                               uint32_t);
+struct Gray8Case {
+  const char* name;
+  BilinearGray8 bilinear;
+  VerticalGray8 vertical;
+};
+const Gray8Case kGray8Kernels[] = {
+    {"MMX", ResizeRowBilinearGray8Mmx, ResizeRowVerticalGray8Mmx},
+    {"SSE2", ResizeRowBilinearGray8Sse2, ResizeRowVerticalGray8Sse2},
+};
+
 TEST(RowKernels, Gray8KernelsMatchTheirFormulas) {
-  for (uint32_t count = 0; count <= 14; ++count)
-    for (bool upward : {false, true}) {
-      SCOPED_TRACE(testing::Message() << "count " << count << (upward ? " upward" : ""));
-      test::Random random(count * 31 + upward);
-      const uint32_t width = count + 1;
-      test::CanaryImage src(width, 2, 0);
-      src.FillRandom(random);
-      const uint8_t* row = upward ? src.row(1) : src.row(0);
-      const int32_t pitch = upward ? -src.stride() : src.stride();
-      std::vector<uint32_t> offsets(count);
-      std::vector<uint8_t> weights(count);
-      for (uint32_t i = 0; i < count; ++i) {
-        offsets[i] = i + 1 == count ? width - 2 : random.Below(width - 1);
-        weights[i] = random.Byte();
+  for (const Gray8Case& k : kGray8Kernels)
+    for (uint32_t count = 0; count <= 37; ++count)
+      for (bool upward : {false, true}) {
+        SCOPED_TRACE(testing::Message() << k.name << " count " << count << (upward ? " upward" : ""));
+        test::Random random(count * 31 + upward);
+        const uint32_t width = count + 1;
+        test::CanaryImage src(width, 2, 0);
+        src.FillRandom(random);
+        const uint8_t* row = upward ? src.row(1) : src.row(0);
+        const int32_t pitch = upward ? -src.stride() : src.stride();
+        std::vector<uint32_t> offsets(count);
+        std::vector<uint8_t> weights(count);
+        for (uint32_t i = 0; i < count; ++i) {
+          offsets[i] = i + 1 == count ? width - 2 : random.Below(width - 1);
+          weights[i] = random.Byte();
+        }
+        const uint32_t wy = RandomWeight(random);
+        test::CanaryImage a(count + 1, 1, 8), b(count + 1, 1, 8);
+        k.bilinear(a.data() + 1, row, nullptr, offsets.data(), weights.data(), pitch, wy, count);
+        k.vertical(b.data() + 1, row, nullptr, pitch, wy, count);
+        LeaveMmxState();
+        ASSERT_TRUE(a.CanariesIntact());
+        ASSERT_TRUE(b.CanariesIntact());
+        ASSERT_TRUE(test::X87ArithmeticWorks());
+        for (uint32_t i = 0; i < count; ++i) {
+          const uint8_t* s = row + offsets[i];
+          const int w = weights[i], v = static_cast<int>(wy & 0xFF);
+          ASSERT_EQ(a.data()[1 + i], RefLerp(RefLerp(s[0], s[1], w), RefLerp(s[pitch], s[pitch + 1], w), v)) << i;
+          ASSERT_EQ(b.data()[1 + i], RefLerp(row[i], row[static_cast<ptrdiff_t>(i) + pitch], v)) << i;
+        }
       }
-      const uint32_t wy = random.Below(256) * 0x01010101u;
-      test::CanaryImage a(count + 1, 1, 8), b(count + 1, 1, 8);
-      ResizeRowBilinearGray8Mmx(a.data() + 1, row, nullptr, offsets.data(), weights.data(), pitch, wy, count);
-      ResizeRowVerticalGray8Mmx(b.data() + 1, row, nullptr, pitch, wy, count);
-      LeaveMmxState();
-      ASSERT_TRUE(a.CanariesIntact());
-      ASSERT_TRUE(b.CanariesIntact());
-      ASSERT_TRUE(test::X87ArithmeticWorks());
-      for (uint32_t i = 0; i < count; ++i) {
-        const uint8_t* s = row + offsets[i];
-        const int w = weights[i], v = static_cast<int>(wy & 0xFF);
-        ASSERT_EQ(a.data()[1 + i], RefLerp(RefLerp(s[0], s[1], w), RefLerp(s[pitch], s[pitch + 1], w), v)) << i;
-        ASSERT_EQ(b.data()[1 + i], RefLerp(row[i], row[static_cast<ptrdiff_t>(i) + pitch], v)) << i;
-      }
-    }
 }
 
 TEST(RowKernels, Rgb32OffsetFreeAndNearestKernels) {
