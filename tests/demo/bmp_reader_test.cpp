@@ -28,7 +28,7 @@ uint8_t Sample(int32_t x, int32_t y, int32_t c) {
 }
 
 // A BMP file's header words; the pixels follow from the model.
-struct BmpSpec {
+struct BmpLayout {
   uint32_t infoSize = 40;
   uint16_t bits = 24;
   uint32_t compression = kBiRgb;
@@ -59,7 +59,7 @@ std::vector<uint8_t> ModelRows(int32_t bits, bool topDown, int32_t rows) {
   return out;
 }
 
-std::vector<uint8_t> MakeBmp(const BmpSpec& s) {
+std::vector<uint8_t> MakeBmp(const BmpLayout& s) {
   std::vector<uint8_t> b(14 + s.infoSize, 0);
   b[0] = 'B';
   b[1] = 'M';
@@ -156,12 +156,12 @@ DemoRun RunDemo(const std::string& arguments, const std::string& prefix = "") {
 
 struct TakenCase {
   const char* name;
-  BmpSpec spec;
+  BmpLayout layout;
 };
 
-BmpSpec Taken(uint32_t infoSize, uint16_t bits, uint32_t compression, bool topDown,
+BmpLayout Taken(uint32_t infoSize, uint16_t bits, uint32_t compression, bool topDown,
               uint32_t alphaMask = kStandardMasks[3]) {
-  BmpSpec s;
+  BmpLayout s;
   s.infoSize = infoSize;
   s.bits = bits;
   s.compression = compression;
@@ -177,19 +177,19 @@ class BmpTaken : public testing::TestWithParam<TakenCase> {};
 // The picture goes through the import and comes out as the export: a
 // bottom-up BMP with a 40-byte header, the same pixels at the same depth.
 TEST_P(BmpTaken, ImportsThePictureAsTheFileDescribesIt) {
-  const BmpSpec& spec = GetParam().spec;
+  const BmpLayout& layout = GetParam().layout;
   Scratch scratch;
   ASSERT_FALSE(scratch.path().empty());
   const std::string input = scratch.path() + "/in.bmp";
-  ASSERT_TRUE(WriteBytes(input, MakeBmp(spec)));
+  ASSERT_TRUE(WriteBytes(input, MakeBmp(layout)));
   const std::string output = scratch.path() + "/result/export.bmp";
   DemoRun run = RunDemo(input + " -o " + output);
   ASSERT_EQ(run.status, 0) << run.err;
 
   std::vector<uint8_t> got = ReadBytes(output);
-  std::vector<uint8_t> rows = ModelRows(spec.bits, /*topDown=*/false, kHeight);
+  std::vector<uint8_t> rows = ModelRows(layout.bits, /*topDown=*/false, kHeight);
   ASSERT_EQ(got.size(), 54 + rows.size());
-  EXPECT_EQ(got[28], spec.bits);
+  EXPECT_EQ(got[28], layout.bits);
   EXPECT_EQ(got[18], kWidth);
   EXPECT_EQ(got[22], kHeight);
   EXPECT_EQ(std::vector<uint8_t>(got.begin() + 54, got.end()), rows);
@@ -217,67 +217,67 @@ struct RefusedCase {
 };
 
 template <class Change>
-std::vector<uint8_t> Changed(BmpSpec spec, Change change) {
-  change(spec);
-  return MakeBmp(spec);
+std::vector<uint8_t> Changed(BmpLayout layout, Change change) {
+  change(layout);
+  return MakeBmp(layout);
 }
 
 std::vector<RefusedCase> RefusedCases() {
   return {
       {"NotBmp", {'P', 'N', 'G', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 40, 0, 0, 0}, "not a BMP file"},
-      {"CoreHeader", Changed({}, [](BmpSpec& s) { s.infoSize = 12; }),
+      {"CoreHeader", Changed({}, [](BmpLayout& s) { s.infoSize = 12; }),
        "a 12-byte info header is not taken (40, 108 and 124 bytes are)"},
-      {"Info64Header", Changed({}, [](BmpSpec& s) { s.infoSize = 64; }),
+      {"Info64Header", Changed({}, [](BmpLayout& s) { s.infoSize = 64; }),
        "a 64-byte info header is not taken"},
-      {"EndsInHeader", Changed({}, [](BmpSpec& s) { s.keepBytes = 30; }),
+      {"EndsInHeader", Changed({}, [](BmpLayout& s) { s.keepBytes = 30; }),
        "the file ends inside its header"},
       {"BitfieldMasksMissing",
-       Changed({}, [](BmpSpec& s) {
+       Changed({}, [](BmpLayout& s) {
          s.bits = 32;
          s.compression = kBiBitfields;
          s.keepBytes = 60;
        }),
        "the file ends inside its header"},
-      {"TwoPlanes", Changed({}, [](BmpSpec& s) { s.planes = 2; }),
+      {"TwoPlanes", Changed({}, [](BmpLayout& s) { s.planes = 2; }),
        "2 colour planes are not taken (1 is)"},
-      {"Bits16", Changed({}, [](BmpSpec& s) { s.bits = 16; }),
+      {"Bits16", Changed({}, [](BmpLayout& s) { s.bits = 16; }),
        "16-bit pixels are not taken (24 and 32 bits are)"},
-      {"Bits8", Changed({}, [](BmpSpec& s) { s.bits = 8; }), "8-bit pixels are not taken"},
-      {"Rle8", Changed({}, [](BmpSpec& s) { s.compression = kBiRle8; }),
+      {"Bits8", Changed({}, [](BmpLayout& s) { s.bits = 8; }), "8-bit pixels are not taken"},
+      {"Rle8", Changed({}, [](BmpLayout& s) { s.compression = kBiRle8; }),
        "24-bit BI_RLE8 pixels are not taken (BI_RGB, and BI_BITFIELDS with 32 bits, are)"},
-      {"Bitfields24", Changed({}, [](BmpSpec& s) { s.compression = kBiBitfields; }),
+      {"Bitfields24", Changed({}, [](BmpLayout& s) { s.compression = kBiBitfields; }),
        "24-bit BI_BITFIELDS pixels are not taken"},
       {"Jpeg32",
-       Changed({}, [](BmpSpec& s) {
+       Changed({}, [](BmpLayout& s) {
          s.bits = 32;
          s.compression = kBiJpeg;
        }),
        "32-bit BI_JPEG pixels are not taken"},
       {"SwappedMasks",
-       Changed({}, [](BmpSpec& s) {
+       Changed({}, [](BmpLayout& s) {
          s.bits = 32;
          s.compression = kBiBitfields;
          std::swap(s.masks[0], s.masks[2]);
        }),
        "BI_BITFIELDS masks R 000000ff G 0000ff00 B 00ff0000 A 00000000 are not taken"},
       {"OddAlphaMask",
-       Changed({}, [](BmpSpec& s) {
+       Changed({}, [](BmpLayout& s) {
          s.infoSize = 124;
          s.bits = 32;
          s.compression = kBiBitfields;
          s.masks[3] = 0x0F000000;
        }),
        "BI_BITFIELDS masks R 00ff0000 G 0000ff00 B 000000ff A 0f000000 are not taken"},
-      {"NarrowWidth", Changed({}, [](BmpSpec& s) { s.width = 3; }),
+      {"NarrowWidth", Changed({}, [](BmpLayout& s) { s.width = 3; }),
        "a 3x6 picture is not taken (both sides must be at least 4)"},
-      {"ZeroHeight", Changed({}, [](BmpSpec& s) { s.height = 0; }), "a 8x0 picture is not taken"},
-      {"LowestHeight", Changed({}, [](BmpSpec& s) { s.height = INT32_MIN; }),
+      {"ZeroHeight", Changed({}, [](BmpLayout& s) { s.height = 0; }), "a 8x0 picture is not taken"},
+      {"LowestHeight", Changed({}, [](BmpLayout& s) { s.height = INT32_MIN; }),
        "a 8x-2147483648 picture is not taken"},
-      {"OffsetPastEnd", Changed({}, [](BmpSpec& s) { s.offset = 100000; s.keepBytes = 300; }),
+      {"OffsetPastEnd", Changed({}, [](BmpLayout& s) { s.offset = 100000; s.keepBytes = 300; }),
        "the pixel data offset 100000 lies outside the file's pixels"},
-      {"OffsetInHeader", Changed({}, [](BmpSpec& s) { s.offset = 20; }),
+      {"OffsetInHeader", Changed({}, [](BmpLayout& s) { s.offset = 20; }),
        "the pixel data offset 20 lies outside the file's pixels"},
-      {"RowsCut", Changed({}, [](BmpSpec& s) { s.keepBytes = 54 + 24 * 5 + 10; }),
+      {"RowsCut", Changed({}, [](BmpLayout& s) { s.keepBytes = 54 + 24 * 5 + 10; }),
        "the file is shorter than its rows"},
   };
 }
