@@ -97,6 +97,24 @@ void CopySurfaceRows(uint8_t* dst, int32_t dstStride, const uint8_t* src, int32_
                         from.chromaRows, reverse);
 }
 
+void ClearPlanarStrideGaps(uint8_t* memory, int32_t stride, int32_t width, int32_t height) {
+  if (memory == nullptr || stride <= width || width < 0 || height < 1) return;
+  const auto clearGaps = [](uint8_t* rows, int32_t pitch, int32_t used, int32_t count,
+                            uint8_t value) {
+    if (pitch <= used) return;
+    for (int32_t r = 0; r < count; ++r) {
+      std::memset(rows + static_cast<ptrdiff_t>(r) * pitch + used, value,
+                  static_cast<size_t>(pitch - used));
+    }
+  };
+  const PlanarPlanes<uint8_t> planes = PlanarMemoryPlanesOf(memory, stride, height);
+  clearGaps(planes.luma, planes.pitch, width, height, 16);
+  // A one-row image has no chroma rows (copy-out writes none either).
+  if (height < 2) return;
+  clearGaps(planes.firstChroma, planes.chromaPitch, width / 2, planes.chromaRows, 128);
+  clearGaps(planes.secondChroma, planes.chromaPitch, width / 2, planes.chromaRows, 128);
+}
+
 int64_t NaturalPitch(int32_t format, int64_t width) {
   switch (format) {
     case SurfaceFormatYv12: return width;

@@ -82,6 +82,13 @@ inline bool PlanarLayoutsAgree(int32_t stride, int32_t height) {
   return ((stride | height) & 1) == 0;
 }
 
+// A planar picture laid into caller memory wider than its rows leaves the
+// bytes between each row and the stride as the caller had them; a frame
+// must be black there as everywhere outside the picture: luma 16 after the
+// width, chroma 128 after half of it, in the planes as copy-out lays them.
+// Nothing when the stride is not wider than the width.
+void ClearPlanarStrideGaps(uint8_t* memory, int32_t stride, int32_t width, int32_t height);
+
 // Lays an image of `format` from a surface-laid buffer into caller memory
 // of the same format: rows cut to the smaller of the two pitches, reversed
 // when `reverse` is set; a planar image's chroma planes go where caller

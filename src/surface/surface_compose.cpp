@@ -358,25 +358,29 @@ int32_t CPelorinBuffer::Compose(IPelorin** out) {
   int32_t status = flushed;
   bool failed = false;
   for (int32_t i = 0; i < overlayCount_; ++i) {
-    IPelorin* overlay = GetOverlay(i);
+    Held overlay(GetOverlay(i));
     PelorinDesc td;
     Describe(target, &td);
-    if (td.format != SurfaceFormatYv12 && td.format != SurfaceFormatYuy2) {
-      // The target becomes planar for good.
-      if (target->QueueConvert(SurfaceFormatYv12) >= 0) target->Flush();
-      Describe(target, &td);
-    }
-    BringToFormat(overlay, td.format == SurfaceFormatYuy2 ? SurfaceFormatYuy2 : SurfaceFormatYv12);
-    Held mask;
-    overlay->GetAlphaMask(mask.out());
+    // The target becomes planar for good, and the overlay takes the target's
+    // format; a conversion that fails answers for itself and that overlay
+    // is not drawn.
     int32_t drawn = kPelorinOk;
-    if (mask.get() != nullptr) {
-      drawn = BlendOverlayWithMask(target, overlay);
-    } else if (td.format == SurfaceFormatYuy2) {
-      overlay->Release();  // a packed target draws masked overlays only
-      continue;
-    } else {
-      drawn = BlendOverlayKeyed(target, overlay);
+    if (td.format != SurfaceFormatYv12 && td.format != SurfaceFormatYuy2) {
+      drawn = BringToFormat(target, SurfaceFormatYv12);
+      // A target of a format with no road to planar is one no overlay can use.
+      if (drawn == kPelorinNotSupported) drawn = kPelorinOverlayFormat;
+      if (drawn >= 0) drawn = Describe(target, &td);
+    }
+    if (drawn >= 0) drawn = BringToFormat(overlay.get(), td.format);
+    if (drawn >= 0) {
+      Held mask;
+      overlay.get()->GetAlphaMask(mask.out());
+      if (mask.get() != nullptr) {
+        drawn = BlendOverlayWithMask(target, overlay.Take());
+      } else if (td.format == SurfaceFormatYv12) {
+        drawn = BlendOverlayKeyed(target, overlay.Take());
+      }
+      // A packed target draws masked overlays only.
     }
     if (!failed) status = drawn;
     failed = failed || drawn < 0;

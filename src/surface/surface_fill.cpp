@@ -163,11 +163,14 @@ int32_t CPelorinBuffer::DoFillRect(RECT* rect, uint32_t colour) {
       return kPelorinInvalidArgument;
     }
     if (rect->bottom - rect->top < 2 || rect->right - rect->left < 2) return kPelorinOk;
+  }
+  // Masks and packed 4:2:2 have no fill; a refusal changes nothing.
+  if (!IsRgbFormat(desc_.format) && desc_.format != SurfaceFormatYv12) {
+    return kPelorinNotSupported;
+  }
+  if (rect != nullptr) {
     UnionRect(&desc_.contentRect, &desc_.contentRect, rect);
-    const bool bottomUpRgb =
-        (desc_.format == SurfaceFormatRgb24 || desc_.format == SurfaceFormatRgb32) &&
-        desc_.topDown == 0;
-    if (bottomUpRgb) {
+    if (desc_.topDown == 0 && IsRgbFormat(desc_.format)) {
       const int32_t top = rect->top;
       rect->top = desc_.height - rect->bottom;
       rect->bottom = desc_.height - top;
@@ -175,19 +178,13 @@ int32_t CPelorinBuffer::DoFillRect(RECT* rect, uint32_t colour) {
   } else {
     desc_.contentRect = RECT{0, 0, desc_.width, desc_.height};
   }
-  switch (desc_.format) {
-    case SurfaceFormatRgb24:
-    case SurfaceFormatRgb32:
-      FillRectRgb(buffer_, static_cast<uint32_t>(desc_.width),
-                           static_cast<uint32_t>(desc_.height), desc_.pitch, rect, desc_.bitCount,
-                           colour);
-      return kPelorinOk;
-    case SurfaceFormatYv12:
-      FillRectYv12(buffer_, desc_.width, desc_.height, desc_.pitch, rect, colour);
-      return kPelorinOk;
-    default:
-      return kPelorinNotSupported;
+  if (IsRgbFormat(desc_.format)) {
+    FillRectRgb(buffer_, static_cast<uint32_t>(desc_.width), static_cast<uint32_t>(desc_.height),
+                desc_.pitch, rect, desc_.bitCount, colour);
+  } else {
+    FillRectYv12(buffer_, desc_.width, desc_.height, desc_.pitch, rect, colour);
   }
+  return kPelorinOk;
 }
 
 }  // namespace pelorin

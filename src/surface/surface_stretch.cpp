@@ -210,7 +210,12 @@ int32_t CPelorinBuffer::DoResize(int32_t width, int32_t height, int32_t keepAspe
   const int32_t status = write.Run([&](uint8_t* dst, int32_t dstPitch) {
     return StretchWhole(desc_, buffer_, dst, width, height, dstPitch, dstTopDown, rect, mode);
   });
-  if (status >= 0) desc_.contentRect = letterbox;
+  if (status < 0) return status;
+  // A planar frame is black wherever the picture does not land, also
+  // between its rows and a wider stride; the rows themselves are written
+  // whole above, so only the gaps are painted, once the write has succeeded.
+  if (format == SurfaceFormatYv12) ClearPlanarStrideGaps(target.bits, target.stride, width, height);
+  desc_.contentRect = letterbox;
   return status;
 }
 

@@ -244,22 +244,38 @@ std::vector<Case> Cases() {
                                                           ResizeBilinear);
                      }});
   }
-  // Composition with a scaled overlay, masked and keyed, in place or not.
-  for (bool masked : {false, true}) {
-    for (int32_t inPlace : {0, 1}) {
-      cases.push_back({std::string("compose ") + (masked ? "masked" : "keyed") +
-                           (inPlace ? " in place" : " on a clone"),
-                       [=](Scene& sc) {
-                         sc.surface = Patterned(Desc(SurfaceFormatYv12, 16, 12), 14);
-                         sc.surface->SetComposeInPlace(static_cast<uint32_t>(inPlace));
-                         sc.other = Patterned(Desc(SurfaceFormatYv12, 4, 4), 15);
-                         if (masked) AttachMask(sc.other, 16);
-                         ASSERT_EQ(kPelorinOk, sc.other->SetSourceRect(0, 0, 4, 4));
-                         ASSERT_EQ(kPelorinOk, sc.other->SetDestRect(2, 2, 12, 8));
-                         ASSERT_EQ(kPelorinOk, sc.surface->AddOverlay(sc.other));
-                       },
-                       [](Scene& sc) { return sc.surface->Compose(&sc.out); }});
-    }
+  // Composition with a scaled overlay, masked and keyed, in place or not;
+  // an RGB target and an RGB overlay are converted on the way, and a
+  // conversion that fails answers for itself. (An RGB target composed in
+  // place stays planar once converted, so it is composed on a clone here.)
+  struct Composition {
+    int32_t target, overlay;
+    bool masked;
+    int32_t inPlace;
+  };
+  std::vector<Composition> compositions;
+  for (const bool masked : {false, true}) {
+    compositions.push_back({SurfaceFormatYv12, SurfaceFormatYv12, masked, 0});
+    compositions.push_back({SurfaceFormatYv12, SurfaceFormatYv12, masked, 1});
+    compositions.push_back({SurfaceFormatRgb24, SurfaceFormatYv12, masked, 0});
+    compositions.push_back({SurfaceFormatYv12, SurfaceFormatRgb24, masked, 0});
+    compositions.push_back({SurfaceFormatYv12, SurfaceFormatRgb24, masked, 1});
+  }
+  for (const Composition c : compositions) {
+    cases.push_back({std::string("compose ") + (c.masked ? "masked" : "keyed") +
+                         (c.inPlace ? " in place" : " on a clone") + ", target format " +
+                         std::to_string(c.target) + ", overlay format " +
+                         std::to_string(c.overlay),
+                     [=](Scene& sc) {
+                       sc.surface = Patterned(Desc(c.target, 16, 12), 14);
+                       sc.surface->SetComposeInPlace(static_cast<uint32_t>(c.inPlace));
+                       sc.other = Patterned(Desc(c.overlay, 4, 4), 15);
+                       if (c.masked) AttachMask(sc.other, 16);
+                       ASSERT_EQ(kPelorinOk, sc.other->SetSourceRect(0, 0, 4, 4));
+                       ASSERT_EQ(kPelorinOk, sc.other->SetDestRect(2, 2, 12, 8));
+                       ASSERT_EQ(kPelorinOk, sc.surface->AddOverlay(sc.other));
+                     },
+                     [](Scene& sc) { return sc.surface->Compose(&sc.out); }});
   }
   return cases;
 }

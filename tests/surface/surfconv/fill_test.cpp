@@ -115,18 +115,33 @@ TEST(DoFillRect, RectangleRules) {
   s->Release();
 }
 
-TEST(DoFillRect, OtherFormatsAreRefusedAfterContentRect) {
+// A mask or YUY2 surface has no fill: the refusal leaves contentRect, the
+// pixels and the caller's rectangle as they were, with a rectangle or
+// without; a bad rectangle is still an invalid argument first.
+TEST(DoFillRect, OtherFormatsAreRefusedAndNothingChanges) {
   for (int32_t format : {3, 5}) {
-    PelorinDesc pd = DescOf(format, 8, 8, 1);
-    pd.contentRect = RECT{0, 0, 2, 2};
-    CPelorinBuffer* s = nullptr;
-    ASSERT_EQ(CreateBlankBuffer(&pd, nullptr, &s), kPelorinOk);
-    RECT r = {0, 0, 6, 6};
-    EXPECT_EQ(s->FillRect(&r, 0xFFFFFF), kPelorinNotSupported);
-    PelorinDesc d;
-    s->GetDesc(&d);
-    EXPECT_EQ(d.contentRect.right, 6);
-    s->Release();
+    for (const bool whole : {false, true}) {
+      SCOPED_TRACE(testing::Message() << "format " << format << (whole ? ", no rectangle" : ""));
+      PelorinDesc pd = DescOf(format, 8, 8, 0);
+      pd.contentRect = RECT{0, 0, 2, 2};
+      CPelorinBuffer* s = nullptr;
+      ASSERT_EQ(CreateBlankBuffer(&pd, nullptr, &s), kPelorinOk);
+      const std::vector<uint8_t> before(s->Buffer(), s->Buffer() + s->BufferSize());
+      RECT r = {1, 2, 6, 7};
+      EXPECT_EQ(s->FillRect(whole ? nullptr : &r, 0xFFFFFF), kPelorinNotSupported);
+      PelorinDesc d;
+      s->GetDesc(&d);
+      EXPECT_EQ(d.contentRect.left, 0);
+      EXPECT_EQ(d.contentRect.top, 0);
+      EXPECT_EQ(d.contentRect.right, 2);
+      EXPECT_EQ(d.contentRect.bottom, 2);
+      EXPECT_EQ(r.top, 2);
+      EXPECT_EQ(r.bottom, 7);
+      EXPECT_EQ(std::vector<uint8_t>(s->Buffer(), s->Buffer() + s->BufferSize()), before);
+      RECT outside = {0, 0, 9, 4};
+      EXPECT_EQ(s->FillRect(&outside, 0), kPelorinInvalidArgument);
+      s->Release();
+    }
   }
 }
 
