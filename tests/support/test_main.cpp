@@ -82,8 +82,9 @@ int main(int argc, char** argv) {
   if (!GTEST_FLAG_GET(list_tests)) {
     std::printf("Processor level %s: feature word 0x%08x (detected 0x%08x)", level->name, word,
                 test::g_startUpWord);
-    const uint32_t lacking = level->bits & CpuFeatureMask & ~test::g_startUpWord;
-    if (level->bits != ~0u && lacking != 0) {
+    // The detected level names no bits of its own, so it lacks none.
+    const uint32_t lacking = level->bits == ~0u ? 0 : level->bits & ~test::g_startUpWord;
+    if (lacking != 0) {
       std::printf("; this processor lacks 0x%08x of the level's features, left out", lacking);
     }
     std::printf("\n");
