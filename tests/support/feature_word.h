@@ -1,5 +1,7 @@
 // Tests that choose members through the feature word: set it as a processor
-// with other features would have it, and put the real word back.
+// with other features would have it, and put the word in force back. The word
+// in force is the processor level's the test main set (test_main.cpp), which
+// is the detected word unless a lower level was asked for.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,6 +13,10 @@
 namespace pelorin::test {
 
 inline constexpr uint32_t kSse2FeatureWord = CpuFeatureMmx | CpuFeatureSse | CpuFeatureSse2;
+
+// The word start-up stored while the library loaded, before the test main put
+// its level's word in g_cpuFeatures.
+uint32_t StartUpFeatureWord();
 
 // The word for as long as the object lives.
 class FeatureWord {
@@ -35,7 +41,7 @@ void ForEachKernel(Body body) {
   }
 }
 
-// body() with the given word, then the real word back.
+// body() with the given word, then the word in force back.
 template <class Body>
 auto WithFeatureWord(uint32_t word, Body body) {
   const FeatureWord set(word);

@@ -18,6 +18,7 @@
 #include "pixel/planar/nv12_convert.h"
 #include "pixel/planar/planar_convert.h"
 #include "pixel/rgb/rgb_convert.h"
+#include "support/feature_word.h"
 #include "support/guarded_buffer.h"
 
 namespace pelorin {
@@ -291,10 +292,15 @@ TEST(PixelFunctionTable, BeforeStartUpTheTableIsPortable) {
   EXPECT_TRUE(PortablePixelFunctions() == expected);
 }
 
-TEST(PixelFunctionTable, StartUpFillsTheLibraryTableForThisProcessor) {
-  // Every x86-64 processor has MMX, SSE and SSE2.
-  ASSERT_EQ(g_cpuFeatures & kMmxSseSse2, kMmxSseSse2);
-  EXPECT_TRUE(PixelFunctionTable == ExpectedSse2());
+// Start-up's table at the detected level; a lower level's word brings its
+// own members, as start-up would store them on a processor with that word.
+TEST(PixelFunctionTable, TheLibraryTableHoldsTheMembersOfTheWordInForce) {
+  const Level* inForce = nullptr;
+  for (const Level& level : kLevels) {
+    if (level.word == (g_cpuFeatures & kMmxSseSse2)) inForce = &level;
+  }
+  ASSERT_NE(inForce, nullptr) << "feature word " << g_cpuFeatures;
+  EXPECT_TRUE(PixelFunctionTable == inForce->expected()) << inForce->name;
 }
 
 TEST(PixelFunctionTable, NullWordsStayNullOnEveryLevel) {
@@ -453,7 +459,7 @@ TEST(PixelFunctionTable, ForwarderRowsGiveThePortableBytesOnEveryLevel) {
 }
 
 TEST(PixelFunctionTable, ASecondStartUpStoresNothing) {
-  const uint32_t word = g_cpuFeatures;
+  const uint32_t word = test::StartUpFeatureWord();
   const PixelFunctionEntry saved = PixelFunctionTable[PixelEntryCopyMemory];
   const int32_t savedLuma = YuvToRgbTables.y[0];
   PixelFunctionTable[PixelEntryCopyMemory].progressive = CopyMemoryC;
