@@ -24,9 +24,9 @@ using namespace surfconv_test;
 namespace {
 
 // Which member each wrapper calls under feature words 0, MMX and SSE2. The
-// MMX slots that name a portable member are the ones whose MMX member the
-// library does not have yet, and the 24-bit result from planar 4:2:0, which
-// without SSE2 is the portable deinterlacing member's.
+// one MMX slot that names a portable member is the 24-bit result from
+// planar 4:2:0, which without SSE2 is the portable deinterlacing member's;
+// the RGB depth changes have no SSE2 member and keep their MMX one.
 TEST(ConversionWrappers, EachBranchCallsItsMember) {
   struct Row {
     const char* wrapper;
