@@ -522,6 +522,35 @@ TEST(DoConvert, MaskFromAlphaFollowsThePicture) {
   }
 }
 
+// An odd RGB32 picture is made even before it turns planar, and its alpha
+// mask is taken from the even picture: it has the even sides, and a constant
+// alpha stays constant (the last row, which the 32-bit bilinear path
+// writes on its own, aside).
+TEST(DoConvert, MaskFromAlphaOfAnOddPictureHasTheEvenSides) {
+  for (int32_t topDown : {0, 1}) {
+    SCOPED_TRACE(topDown);
+    CPelorinBuffer* s = Make(2, 5, 7, topDown);
+    ASSERT_NE(s, nullptr);
+    Paint(s, 200);
+    s->QueueConvert(4);
+    ASSERT_EQ(s->Flush(), kPelorinOk);
+    IPelorin* mask = nullptr;
+    ASSERT_EQ(s->GetAlphaMask(&mask), kPelorinOk);
+    ASSERT_NE(mask, nullptr);
+    PelorinDesc md;
+    md.cbSize = 52;
+    mask->GetDesc(&md);
+    EXPECT_EQ(md.width, 4);
+    EXPECT_EQ(md.height, 6);
+    void* bits = nullptr;
+    ASSERT_EQ(mask->GetBuffer(&bits), kPelorinOk);
+    const auto* m = static_cast<const uint8_t*>(bits);
+    for (int32_t i = 0; i < 4 * 5; ++i) EXPECT_EQ(m[i], 55) << i;
+    mask->Release();
+    s->Release();
+  }
+}
+
 TEST(DoConvert, AnAttachedMaskStays) {
   CPelorinBuffer* s = Make(2, 4, 4, 0);
   CPelorinBuffer* mask = Make(3, 4, 4, 1);
