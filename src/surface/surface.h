@@ -127,8 +127,6 @@ class CPelorin : public Plivox::PlxObject<IPelorin> {
   void SetOutputTarget(uint8_t* bits, int32_t stride, int32_t topDown);
   void ClearOutputTarget();
   const OutputTarget& Target() const { return target_; }
-  // Lets an operation work on the surface itself while the target waits.
-  void SetTargetActive(int32_t active) { target_.active = active; }
 
   PelorinDesc desc_;
   uint32_t bufferFlags_ = 0;

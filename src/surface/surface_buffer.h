@@ -40,7 +40,6 @@ class CPelorinBuffer : public CPelorin {
 
   uint8_t* Buffer() { return buffer_; }
   int32_t BufferSize() const { return bufferSize_; }
-  uint32_t BufferFlags() const { return bufferFlags_; }
   bool OwnsBuffer() const { return (bufferFlags_ & kBufferOwnership) != 0; }
   using CPelorin::SetBufferFlags;
 
@@ -92,12 +91,11 @@ class CPelorinBuffer : public CPelorin {
   // Replaces the pixels with a new buffer of `size` bytes that this surface
   // owns from now on; the old one is freed when it was owned.
   void InstallBuffer(uint8_t* buffer, int32_t size);
-  // A format 3 mask holding 255 - alpha of this RGB32 surface, in picture
-  // row order; *out is left untouched when none can be made.
-  void CreateMaskFromAlpha(IPelorin** out);
-  // The same of an RGB32 image of this surface's row order laid apart.
-  static void MaskFromAlpha(const uint8_t* image, int32_t width, int32_t height, int32_t pitch,
-                            int32_t topDown, IPelorin** out);
+  // A format 3 mask holding 255 - alpha of this RGB32 surface, top-down,
+  // made from the surface's pixels or, when given, from the picture
+  // resampled from them and not yet installed; *out is left untouched when
+  // none can be made.
+  void CreateMaskFromAlpha(IPelorin** out, const Resampled* resampled = nullptr) const;
   // The blit once the source is known not to be this surface.
   int32_t BlitFromSource(const RECT* dstRect, IPelorin* src, const RECT* srcRect, int32_t mode);
 

@@ -171,7 +171,7 @@ int32_t CPelorinBuffer::DoConvert(int32_t format) {
   // them the conversion does not happen.
   IPelorin* alphaMask = nullptr;
   if (desc_.format == SurfaceFormatRgb32 && mask_ == nullptr) {
-    MaskFromAlpha(src, w, h, srcPitch, desc_.topDown, &alphaMask);
+    CreateMaskFromAlpha(&alphaMask, resizes ? &even : nullptr);
     if (alphaMask == nullptr) return kPelorinOutOfMemory;
   } else if (resizes) {
     const int32_t status = MaskFollows(even, 1);
@@ -189,13 +189,11 @@ int32_t CPelorinBuffer::DoConvert(int32_t format) {
   return kPelorinOk;
 }
 
-void CPelorinBuffer::CreateMaskFromAlpha(IPelorin** out) {
-  if (buffer_ == nullptr) return;
-  MaskFromAlpha(buffer_, desc_.width, desc_.height, desc_.pitch, desc_.topDown, out);
-}
-
-void CPelorinBuffer::MaskFromAlpha(const uint8_t* image, int32_t w, int32_t h, int32_t pitch,
-                                   int32_t topDown, IPelorin** out) {
+void CPelorinBuffer::CreateMaskFromAlpha(IPelorin** out, const Resampled* resampled) const {
+  const uint8_t* image = resampled != nullptr ? resampled->buffer.get() : buffer_;
+  const int32_t w = resampled != nullptr ? resampled->width : desc_.width;
+  const int32_t h = resampled != nullptr ? resampled->height : desc_.height;
+  const int32_t pitch = resampled != nullptr ? resampled->pitch : desc_.pitch;
   if (image == nullptr || out == nullptr) return;
   PelorinDesc maskDesc = {};
   maskDesc.cbSize = sizeof(PelorinDesc);
@@ -209,7 +207,7 @@ void CPelorinBuffer::MaskFromAlpha(const uint8_t* image, int32_t w, int32_t h, i
   CPelorinBuffer* mask = nullptr;
   if (CreateBlankBuffer(&maskDesc, nullptr, &mask, Fresh::Overwritten) < 0) return;
   // The mask runs top-down: a bottom-up picture's rows are taken last first.
-  const bool reverse = topDown == 0;
+  const bool reverse = desc_.topDown == 0;
   uint8_t* dst = mask->Buffer();
   for (int32_t y = 0; y < h; ++y) {
     const uint8_t* row = image + static_cast<ptrdiff_t>(reverse ? h - 1 - y : y) * pitch;

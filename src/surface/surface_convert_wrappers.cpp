@@ -16,8 +16,10 @@ ConverterTier ConverterTierFor(uint32_t cpuFeatures) {
 
 namespace {
 
-// The members of one wrapper, by tier. Where the MMX member of a
-// conversion does not exist yet its slot holds the portable member.
+// The members of one wrapper, by tier. A slot names the member that tier
+// runs: the 24-bit result from planar 4:2:0 runs its portable member on MMX
+// processors, and the RGB depth changes, which have no SSE2 member, run
+// their MMX member with SSE2.
 template <typename Member>
 struct Members {
   Member sse2;

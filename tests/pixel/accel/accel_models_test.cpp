@@ -110,7 +110,7 @@ TEST(AccelModelArithmetic, SixBitLanesAreTheExactFormulaAndTheTableStaysWithinRa
   EXPECT_EQ(highest, 2);
 }
 
-// The models' numbers are the ones the members will read.
+// The models' numbers are the ones the members read.
 TEST(AccelModelArithmetic, ModelNumbersAreTheLibrarysTablesAndVectors) {
   InitPixelFunctions();
   for (int i = 0; i < 256; ++i) {

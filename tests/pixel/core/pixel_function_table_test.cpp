@@ -67,7 +67,10 @@ void SetPlanarRow(PixelFunctionEntries& t, const Thirteen& progressive,
         LAST                                                                            \
   }
 
-// "No MMX: every word portable", with the shared members of the Part's table.
+// Without MMX every word holds a portable member. Conversions that move
+// bytes the same way share one: ConvertUyvyToUyvyC copies every 4:2:2 and
+// 16-bit RGB format to itself, and one 4:2:2 byte reordering serves every
+// pair of orders it fits.
 PixelFunctionEntries ExpectedPortable() {
   PixelFunctionEntries t{};
   t[0] = {CopyMemoryC, {}};
@@ -140,8 +143,9 @@ void SetForwarderRows(PixelFunctionEntries& t) {
           ConvertRgb555ToRgb24Mmx, ConvertRgb555ToRgb565Mmx, ConvertRgb555ToRgb555Mmx});
 }
 
-// "MMX without SSE: the Mmx members and forwarders; the deinterlace word of
-// Yuv420 to Rgb32LumaKey portable."
+// With MMX and without SSE: the MMX members and forwarders everywhere but
+// the deinterlace word of Yuv420 to Rgb32LumaKey, which has no MMX member
+// and keeps the portable one.
 PixelFunctionEntries ExpectedMmx() {
   PixelFunctionEntries t{};
   t[0] = {CopyMemoryMmx, {}};
@@ -180,8 +184,9 @@ PixelFunctionEntries ExpectedMmx() {
   return t;
 }
 
-// "MMX and SSE without SSE2: as with MMX, but CopyMemorySse,
-// CopyPlaneDeinterlaceSse and the Sse members in the 30 deinterlace words."
+// With MMX and SSE, without SSE2: as with MMX, but CopyMemorySse,
+// CopyPlaneDeinterlaceSse and the SSE members in the 30 deinterlace words
+// of the planar, Yuy2 and Uyvy rows.
 PixelFunctionEntries ExpectedMmxSse() {
   PixelFunctionEntries t = ExpectedMmx();
   t[0].progressive = CopyMemorySse;
@@ -205,9 +210,10 @@ PixelFunctionEntries ExpectedMmxSse() {
   return t;
 }
 
-// "SSE2: the Sse2 members and forwarders; MMX members in entries 2 and 3 and
-// in the progressive word of Yuv420 to Rgb32LumaKey; the portable member in
-// its deinterlace word." The deinterlacing copy of both 16-bit diagonals is
+// With SSE2: the SSE2 members and forwarders, except where SSE2 has no
+// member of its own: the NV12 entries 2 and 3 and the progressive word of
+// Yuv420 to Rgb32LumaKey keep their MMX members, its deinterlace word the
+// portable one. The deinterlacing copy of both 16-bit diagonals is
 // ConvertUyvyToUyvyDeinterlaceSse2, the member that needs SSE2.
 PixelFunctionEntries ExpectedSse2() {
   PixelFunctionEntries t{};

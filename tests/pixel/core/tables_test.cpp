@@ -81,10 +81,11 @@ TEST(YuvArithmetic, TableFormMatchesItsFormulaAndStaysWithinTwoOfSixBit) {
 // (YuvToRgbVectorsSse2 by the SSE2 YUV-to-RGB groups over every input,
 // LowByteMaskSse2 by the packed SSE2 members, RgbToYuvVectors* and the
 // 24-bit masks by the RGB MMX and SSE2 members, HalvingMaskMmx by
-// CopyPlaneDeinterlaceMmx). The vectors below wait for the MMX and SSE
-// members that will read them; until then they are held to the pinned
-// vectors they mirror, lane for lane.
-TEST(ConstantVectors, UnreadVectorsMirrorThePinnedOnes) {
+// CopyPlaneDeinterlaceMmx). Beside that, lane for lane: the MMX vectors
+// below, read by the planar and packed MMX members, match the SSE2 vectors
+// they mirror (RoundOneMmx holds ones), and HighByteMaskSse2, which no
+// member reads, is the complement of LowByteMaskSse2.
+TEST(ConstantVectors, MirroredVectorsHoldTheSameLanes) {
   const int16_t* mmx[7] = {YuvToRgbVectorsMmx.lumaOffset, YuvToRgbVectorsMmx.chromaOffset,
                            YuvToRgbVectorsMmx.lumaGain,   YuvToRgbVectorsMmx.uToG,
                            YuvToRgbVectorsMmx.vToG,       YuvToRgbVectorsMmx.uToB,
@@ -103,7 +104,7 @@ TEST(ConstantVectors, UnreadVectorsMirrorThePinnedOnes) {
     EXPECT_EQ(RoundOneMmx[i], 1) << i;
   }
   for (int i = 0; i < 8; ++i) EXPECT_EQ(HighByteMaskSse2[i], uint16_t(~LowByteMaskSse2[i])) << i;
-  // Read with aligned 16-byte loads once its members land.
+  // Laid out for aligned 16-byte loads, as the other SSE2 vectors are.
   EXPECT_EQ(reinterpret_cast<uintptr_t>(HighByteMaskSse2) % 16, 0u);
 }
 

@@ -24,9 +24,9 @@ using namespace surfconv_test;
 namespace {
 
 // Which member each wrapper calls under feature words 0, MMX and SSE2. The
-// MMX slots that name a portable member are the ones whose MMX member the
-// library does not have yet, and the 24-bit result from planar 4:2:0, which
-// without SSE2 is the portable deinterlacing member's.
+// one MMX slot that names a portable member is the 24-bit result from
+// planar 4:2:0, which without SSE2 is the portable deinterlacing member's;
+// the RGB depth changes have no SSE2 member and keep their MMX one.
 TEST(ConversionWrappers, EachBranchCallsItsMember) {
   struct Row {
     const char* wrapper;
@@ -517,6 +517,35 @@ TEST(DoConvert, MaskFromAlphaFollowsThePicture) {
     const auto* m = static_cast<const uint8_t*>(bits);
     for (int32_t x = 0; x < 4; ++x) EXPECT_EQ(m[x], 245);
     for (int32_t i = 4; i < 20; ++i) EXPECT_EQ(m[i], 55);
+    mask->Release();
+    s->Release();
+  }
+}
+
+// An odd RGB32 picture is made even before it turns planar, and its alpha
+// mask is taken from the even picture: it has the even sides, and a constant
+// alpha stays constant (the last row, which the 32-bit bilinear path
+// writes on its own, aside).
+TEST(DoConvert, MaskFromAlphaOfAnOddPictureHasTheEvenSides) {
+  for (int32_t topDown : {0, 1}) {
+    SCOPED_TRACE(topDown);
+    CPelorinBuffer* s = Make(2, 5, 7, topDown);
+    ASSERT_NE(s, nullptr);
+    Paint(s, 200);
+    s->QueueConvert(4);
+    ASSERT_EQ(s->Flush(), kPelorinOk);
+    IPelorin* mask = nullptr;
+    ASSERT_EQ(s->GetAlphaMask(&mask), kPelorinOk);
+    ASSERT_NE(mask, nullptr);
+    PelorinDesc md;
+    md.cbSize = 52;
+    mask->GetDesc(&md);
+    EXPECT_EQ(md.width, 4);
+    EXPECT_EQ(md.height, 6);
+    void* bits = nullptr;
+    ASSERT_EQ(mask->GetBuffer(&bits), kPelorinOk);
+    const auto* m = static_cast<const uint8_t*>(bits);
+    for (int32_t i = 0; i < 4 * 5; ++i) EXPECT_EQ(m[i], 55) << i;
     mask->Release();
     s->Release();
   }
