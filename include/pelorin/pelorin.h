@@ -256,6 +256,7 @@ struct ISurfaceBuilder : Plivox::IPlxUnknown {
 // read or change the mask without that lock (those on the mask outside the
 // first group above, and Clone, Compose and Rotate of the surfaces using it).
 struct IPelorin : Plivox::IPlxUnknown {
+  // Copies the description as it is now; the queue does not run.
   virtual int32_t GetDesc(PelorinDesc* out) = 0;
   // The picture's display aspect ratio x:y; 0:0 (the default) means the
   // proportions of its pixel grid. Negative values are refused. Keep-aspect
