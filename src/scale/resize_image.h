@@ -8,7 +8,10 @@
 
 namespace pelorin {
 
-// Resampling modes as the engine reads them (the host's ResizeMode values).
+// Resampling modes as the engine reads them: the host's ResizeMode values,
+// passed through unchanged. The engine sits below the public header and so
+// keeps its own copy; tests/scale/resize/mode_values_test.cpp holds every
+// value to the host's at compile time.
 inline constexpr uint32_t ResizeNearest = 0;
 inline constexpr uint32_t ResizeBilinear = 1;
 inline constexpr uint32_t ResizeBilinearBackground = 2;
@@ -41,7 +44,13 @@ static inline uint8_t lerp(uint8_t a, uint8_t b, uint32_t w) {
 // Resamples srcWidth x srcHeight pixels at src into dstWidth x dstHeight
 // pixels at dst. Pixel-size pairs 1-1, 3-3, 3-4, 4-3 and 4-4; any other pair
 // or a zero size writes nothing. A negative dstPitch walks the destination
-// upward from dst. A null background means black. Returns false, dst
+// upward from dst. A null background means black. Modes 3 and 4 box-average
+// only when both steps are at least 2 (else they run as 1 and 2); 6 is the
+// exact area average when both sides shrink between equal pixel sizes, else
+// as 3; a side of 1 makes any mode nearest. RGB pairs resize every value
+// above 6 as 1; 8-bit planes know nearest, fields and bilinear only, and
+// every mode but 0, 5 and an exact 6 becomes bilinear there, with no fading
+// edges. Returns false, dst
 // unwritten, when the call's tables or scratch cannot be allocated; true
 // otherwise (the no-ops included).
 bool ResizeImage(uint8_t* dst, uint32_t dstWidth, uint32_t dstHeight, int32_t dstPitch,
