@@ -10,8 +10,8 @@ namespace pelorin {
 
 // Resampling modes as the engine reads them: the host's ResizeMode values,
 // passed through unchanged. The engine sits below the public header and so
-// keeps its own copy; tests/scale/resize/mode_values_test.cpp holds every
-// value to the host's at compile time.
+// keeps its own copy; src/surface/surface_stretch_routines.cpp, where the
+// host's modes enter the engine, holds every value to them at compile time.
 inline constexpr uint32_t ResizeNearest = 0;
 inline constexpr uint32_t ResizeBilinear = 1;
 inline constexpr uint32_t ResizeBilinearBackground = 2;
