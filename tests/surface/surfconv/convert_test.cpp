@@ -491,6 +491,29 @@ TEST(DoConvert, NarrowCallerStrideCutsRows) {
   s->Release();
 }
 
+// The mask an RGB32 surface's conversion made from its alpha, read whole.
+struct MadeMask {
+  PelorinDesc desc{};
+  std::vector<uint8_t> bytes;
+};
+MadeMask ConvertAndTakeMask(CPelorinBuffer* s, int32_t format) {
+  MadeMask made;
+  s->QueueConvert(format);
+  EXPECT_EQ(s->Flush(), kPelorinOk);
+  IPelorin* mask = nullptr;
+  EXPECT_EQ(s->GetAlphaMask(&mask), kPelorinOk);
+  if (mask == nullptr) return made;
+  made.desc.cbSize = 52;
+  mask->GetDesc(&made.desc);
+  void* bits = nullptr;
+  if (mask->GetBuffer(&bits) == kPelorinOk && bits != nullptr) {
+    const auto* m = static_cast<const uint8_t*>(bits);
+    made.bytes.assign(m, m + static_cast<size_t>(made.desc.pitch) * made.desc.height);
+  }
+  mask->Release();
+  return made;
+}
+
 TEST(DoConvert, MaskFromAlphaFollowsThePicture) {
   for (int32_t topDown : {0, 1}) {
     SCOPED_TRACE(topDown);
@@ -500,24 +523,14 @@ TEST(DoConvert, MaskFromAlphaFollowsThePicture) {
     Paint(s, 200);
     uint8_t* top = s->Buffer() + BufferRow(0, 5, topDown) * 16;
     for (int32_t x = 0; x < 4; ++x) top[4 * x + 3] = 10;
-    s->QueueConvert(5);
-    ASSERT_EQ(s->Flush(), kPelorinOk);
-    IPelorin* mask = nullptr;
-    ASSERT_EQ(s->GetAlphaMask(&mask), kPelorinOk);
-    ASSERT_NE(mask, nullptr);
-    PelorinDesc md;
-    md.cbSize = 52;
-    mask->GetDesc(&md);
-    EXPECT_EQ(md.format, 3);
-    EXPECT_EQ(md.width, 4);
-    EXPECT_EQ(md.height, 5);
-    EXPECT_EQ(md.topDown, 1);
-    void* bits = nullptr;
-    ASSERT_EQ(mask->GetBuffer(&bits), kPelorinOk);
-    const auto* m = static_cast<const uint8_t*>(bits);
-    for (int32_t x = 0; x < 4; ++x) EXPECT_EQ(m[x], 245);
-    for (int32_t i = 4; i < 20; ++i) EXPECT_EQ(m[i], 55);
-    mask->Release();
+    const MadeMask mask = ConvertAndTakeMask(s, 5);
+    EXPECT_EQ(mask.desc.format, 3);
+    EXPECT_EQ(mask.desc.width, 4);
+    EXPECT_EQ(mask.desc.height, 5);
+    EXPECT_EQ(mask.desc.topDown, 1);
+    ASSERT_EQ(mask.bytes.size(), 20u);
+    for (int32_t x = 0; x < 4; ++x) EXPECT_EQ(mask.bytes[x], 245);
+    for (int32_t i = 4; i < 20; ++i) EXPECT_EQ(mask.bytes[i], 55);
     s->Release();
   }
 }
@@ -532,21 +545,11 @@ TEST(DoConvert, MaskFromAlphaOfAnOddPictureHasTheEvenSides) {
     CPelorinBuffer* s = Make(2, 5, 7, topDown);
     ASSERT_NE(s, nullptr);
     Paint(s, 200);
-    s->QueueConvert(4);
-    ASSERT_EQ(s->Flush(), kPelorinOk);
-    IPelorin* mask = nullptr;
-    ASSERT_EQ(s->GetAlphaMask(&mask), kPelorinOk);
-    ASSERT_NE(mask, nullptr);
-    PelorinDesc md;
-    md.cbSize = 52;
-    mask->GetDesc(&md);
-    EXPECT_EQ(md.width, 4);
-    EXPECT_EQ(md.height, 6);
-    void* bits = nullptr;
-    ASSERT_EQ(mask->GetBuffer(&bits), kPelorinOk);
-    const auto* m = static_cast<const uint8_t*>(bits);
-    for (int32_t i = 0; i < 4 * 5; ++i) EXPECT_EQ(m[i], 55) << i;
-    mask->Release();
+    const MadeMask mask = ConvertAndTakeMask(s, 4);
+    EXPECT_EQ(mask.desc.width, 4);
+    EXPECT_EQ(mask.desc.height, 6);
+    ASSERT_EQ(mask.bytes.size(), 24u);
+    for (int32_t i = 0; i < 4 * 5; ++i) EXPECT_EQ(mask.bytes[i], 55) << i;
     s->Release();
   }
 }
