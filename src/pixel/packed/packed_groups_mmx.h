@@ -26,6 +26,7 @@
 #include "pixel/core/rgb_pixels.h"
 #include "pixel/core/row_protocol.h"
 #include "pixel/core/tables.h"
+#include "pixel/core/yuv_to_rgb_mmx.h"
 #include "pixel/packed/packed_rows.h"
 
 namespace pelorin {
@@ -144,81 +145,14 @@ struct ReorderGroupsMmx {
 };
 
 // ---------------------------------------------------------------------------
-// YUV to RGB, eight pixels per group, by the six-bit arithmetic: with
-// y = 74 (Y - 16), u = U - 128, v = V - 128, B = (y + 129 u) >> 6,
-// G = (y - (25 u + 52 v)) >> 6, R = (y + 102 v) >> 6, saturated to bytes.
-
-// Eight pixels' channels, one byte per lane.
-struct GroupBgrMmx {
-  Reg b, g, r;
-};
-
-// The interleaved 32-bit pixels B, G, R, 0 of a group, two per register.
-struct PixelQuadsMmx {
-  Reg p[4];
-};
-
-inline PixelQuadsMmx InterleaveBgr0(const GroupBgrMmx& c) {
-  const Reg zero = mmx::Zero();
-  const Reg bgLow = mmx::UnpackLo8(c.b, c.g), bgHigh = mmx::UnpackHi8(c.b, c.g);
-  const Reg r0Low = mmx::UnpackLo8(c.r, zero), r0High = mmx::UnpackHi8(c.r, zero);
-  return {{mmx::UnpackLo16(bgLow, r0Low), mmx::UnpackHi16(bgLow, r0Low),
-           mmx::UnpackLo16(bgHigh, r0High), mmx::UnpackHi16(bgHigh, r0High)}};
-}
-
-// Two B, G, R, 0 pixels into their six bytes at the bottom, the top two zero.
-inline Reg SqueezeToSix(Reg pixels) {
-  const Reg low = mmx::And(pixels, Mem(Rgb24PixelMaskMmx));
-  return mmx::Or(low, mmx::ShiftLeft64(mmx::ShiftRight64(pixels, 32), 24));
-}
-
-// 24 bytes exactly: nothing past the eighth pixel is written.
-inline void StoreBgrMmx(uint8_t* out, const GroupBgrMmx& c) {
-  const PixelQuadsMmx q = InterleaveBgr0(c);
-  const Reg s0 = SqueezeToSix(q.p[0]), s1 = SqueezeToSix(q.p[1]);
-  const Reg s2 = SqueezeToSix(q.p[2]), s3 = SqueezeToSix(q.p[3]);
-  mmx::Store8(out, mmx::Or(s0, mmx::ShiftLeft64(s1, 48)));
-  mmx::Store8(out + 8, mmx::Or(mmx::ShiftRight64(s1, 16), mmx::ShiftLeft64(s2, 32)));
-  mmx::Store8(out + 16, mmx::Or(mmx::ShiftRight64(s2, 32), mmx::ShiftLeft64(s3, 16)));
-}
-
-// 16 bytes of 16-bit words keeping the top bits of each channel.
-template <int kGreenBits>
-inline void StoreRgb16Mmx(uint8_t* out, const GroupBgrMmx& c) {
-  const Reg zero = mmx::Zero();
-  for (int h = 0; h < 2; ++h) {
-    const Reg b = h ? mmx::UnpackHi8(c.b, zero) : mmx::UnpackLo8(c.b, zero);
-    const Reg g = h ? mmx::UnpackHi8(c.g, zero) : mmx::UnpackLo8(c.g, zero);
-    const Reg r = h ? mmx::UnpackHi8(c.r, zero) : mmx::UnpackLo8(c.r, zero);
-    const Reg red = mmx::ShiftLeft16(mmx::ShiftRight16(r, 3), 5 + kGreenBits);
-    const Reg green = mmx::ShiftLeft16(mmx::ShiftRight16(g, 8 - kGreenBits), 5);
-    mmx::Store8(out + 8 * h, mmx::Or(mmx::Or(red, green), mmx::ShiftRight16(b, 3)));
-  }
-}
-
-// Eight pixels in the layout of a packer of rgb_pixels.h, as its Write
-// would store them one by one.
-template <class Pixels>
-inline void StoreRgbGroupMmx(uint8_t* out, const GroupBgrMmx& c) {
-  if constexpr (std::is_same_v<Pixels, Rgb32Pixels>) {
-    const PixelQuadsMmx q = InterleaveBgr0(c);
-    for (int i = 0; i < 4; ++i) mmx::Store8(out + 8 * i, q.p[i]);
-  } else if constexpr (std::is_same_v<Pixels, Rgb24Pixels>) {
-    StoreBgrMmx(out, c);
-  } else if constexpr (std::is_same_v<Pixels, Rgb565Pixels>) {
-    StoreRgb16Mmx<6>(out, c);
-  } else {
-    static_assert(std::is_same_v<Pixels, Rgb555Pixels>);
-    StoreRgb16Mmx<5>(out, c);
-  }
-}
+// YUV to RGB, eight pixels per group, by the colour kernel of
+// pixel/core/yuv_to_rgb_mmx.h.
 
 template <class Lanes, class Pixels, class Averages>
 struct RgbGroupsMmx {
   template <class Writer, class Tap>
   size_t operator()(const Writer&, const RowToRow<Tap>& rows, size_t pairs) const {
     using W = WordLanesMmx<Lanes>;
-    const YuvToRgbVectorSetMmx& c = YuvToRgbVectorsMmx;
     uint8_t* const dst = rows.dst;
     const Tap src = rows.src;
     return EachGroup<4>(pairs, [&](size_t k) {
@@ -230,25 +164,8 @@ struct RgbGroupsMmx {
       auto evenWords = [](Reg v) { return mmx::ShiftRight32(mmx::ShiftLeft32(v, 16), 16); };
       const Reg uWords = mmx::PackSat32To16(evenWords(c0), evenWords(c1));
       const Reg vWords = mmx::PackSat32To16(mmx::ShiftRight32(c0, 16), mmx::ShiftRight32(c1, 16));
-      const Reg u = mmx::Sub16(uWords, Mem(c.chromaOffset));
-      const Reg v = mmx::Sub16(vWords, Mem(c.chromaOffset));
-      const Reg blue = mmx::MulLo16(u, Mem(c.uToB));
-      const Reg red = mmx::MulLo16(v, Mem(c.vToR));
-      const Reg green = mmx::AddSat16(mmx::MulLo16(u, Mem(c.uToG)), mmx::MulLo16(v, Mem(c.vToG)));
       const Reg luma[2] = {W::Luma(w0), W::Luma(w1)};
-      Reg b[2], g[2], r[2];
-      for (int h = 0; h < 2; ++h) {
-        // Each pair's terms doubled for its two pixels: pixels 0-3, then 4-7.
-        const Reg blueTerm = h ? mmx::UnpackHi16(blue, blue) : mmx::UnpackLo16(blue, blue);
-        const Reg greenTerm = h ? mmx::UnpackHi16(green, green) : mmx::UnpackLo16(green, green);
-        const Reg redTerm = h ? mmx::UnpackHi16(red, red) : mmx::UnpackLo16(red, red);
-        const Reg scaled = mmx::MulLo16(mmx::Sub16(luma[h], Mem(c.lumaOffset)), Mem(c.lumaGain));
-        b[h] = mmx::ShiftRightArith16(mmx::AddSat16(scaled, blueTerm), 6);
-        g[h] = mmx::ShiftRightArith16(mmx::SubSat16(scaled, greenTerm), 6);
-        r[h] = mmx::ShiftRightArith16(mmx::AddSat16(scaled, redTerm), 6);
-      }
-      const GroupBgrMmx bgr{mmx::PackSatU16To8(b[0], b[1]), mmx::PackSatU16To8(g[0], g[1]),
-                            mmx::PackSatU16To8(r[0], r[1])};
+      const GroupBgrMmx bgr = GroupBgrOfWords(ChromaTermsOf(uWords, vWords), luma);
       StoreRgbGroupMmx<Pixels>(dst + 2 * k * Pixels::kBytes, bgr);
     });
   }

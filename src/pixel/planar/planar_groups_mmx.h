@@ -18,6 +18,7 @@
 #include "pixel/core/mmx_taps.h"
 #include "pixel/core/row_protocol.h"
 #include "pixel/core/tables.h"
+#include "pixel/core/yuv_to_rgb_mmx.h"
 #include "pixel/planar/planar_rows.h"
 
 namespace pelorin {
@@ -74,9 +75,8 @@ struct PackedGroupMmx {
 };
 
 // ---------------------------------------------------------------------------
-// The six-bit arithmetic on four 16-bit lanes. With y = 74 (Y - 16),
-// u = U - 128, v = V - 128: B = (y + 129 u) >> 6, G = (y - (25 u + 52 v)) >> 6,
-// R = (y + 102 v) >> 6, saturating sums, clamped to a byte.
+// The chroma of a group for the colour kernel of pixel/core/yuv_to_rgb_mmx.h,
+// and the stores of each RGB writer.
 
 // Four U and four V samples, one per 16-bit lane.
 struct ChromaWordsMmx {
@@ -97,107 +97,11 @@ template <class Avg>
           mmx::ShiftRight16(mmx::And(pairs, mmx::Mem(HighByteMaskMmx)), 8)};
 }
 
-// The chroma terms of four pixel pairs, each lane doubled for the two
-// pixels of its pair: [0] serves pixels 0-3 of the group, [1] pixels 4-7.
-struct ChromaTermsMmx {
-  Reg blue[2], green[2], red[2];
-};
-
-[[gnu::always_inline]] inline ChromaTermsMmx ChromaTermsOf(const ChromaWordsMmx& c) {
-  const YuvToRgbVectorSetMmx& k = YuvToRgbVectorsMmx;
-  const Reg u = mmx::Sub16(c.u, mmx::Mem(k.chromaOffset));
-  const Reg v = mmx::Sub16(c.v, mmx::Mem(k.chromaOffset));
-  const Reg blue = mmx::MulLo16(u, mmx::Mem(k.uToB));
-  const Reg red = mmx::MulLo16(v, mmx::Mem(k.vToR));
-  const Reg green = mmx::AddSat16(mmx::MulLo16(u, mmx::Mem(k.uToG)), mmx::MulLo16(v, mmx::Mem(k.vToG)));
-  return {{mmx::UnpackLo16(blue, blue), mmx::UnpackHi16(blue, blue)},
-          {mmx::UnpackLo16(green, green), mmx::UnpackHi16(green, green)},
-          {mmx::UnpackLo16(red, red), mmx::UnpackHi16(red, red)}};
-}
-
-// Eight pixels' channels, one saturated byte per lane.
-struct GroupBgrMmx {
-  Reg b, g, r;
-};
-
-[[gnu::always_inline]] inline GroupBgrMmx GroupBgrOf(const ChromaTermsMmx& t, Reg luma) {
-  const YuvToRgbVectorSetMmx& k = YuvToRgbVectorsMmx;
-  const Reg zero = mmx::Zero();
-  const Reg halves[2] = {mmx::UnpackLo8(luma, zero), mmx::UnpackHi8(luma, zero)};
-  Reg b[2], g[2], r[2];
-  for (int h = 0; h < 2; ++h) {
-    const Reg y = mmx::MulLo16(mmx::Sub16(halves[h], mmx::Mem(k.lumaOffset)), mmx::Mem(k.lumaGain));
-    b[h] = mmx::ShiftRightArith16(mmx::AddSat16(y, t.blue[h]), 6);
-    g[h] = mmx::ShiftRightArith16(mmx::SubSat16(y, t.green[h]), 6);
-    r[h] = mmx::ShiftRightArith16(mmx::AddSat16(y, t.red[h]), 6);
-  }
-  return {mmx::PackSatU16To8(b[0], b[1]), mmx::PackSatU16To8(g[0], g[1]),
-          mmx::PackSatU16To8(r[0], r[1])};
-}
-
-// ---------------------------------------------------------------------------
 // Stores of eight pixels, one per RGB writer of planar_rows.h.
-
-// 32 bytes: B, G, R and the given fourth byte of each pixel.
-[[gnu::always_inline]] inline void StoreBgrxMmx(uint8_t* out, const GroupBgrMmx& c, Reg fourth) {
-  const Reg bgLow = mmx::UnpackLo8(c.b, c.g), bgHigh = mmx::UnpackHi8(c.b, c.g);
-  const Reg rxLow = mmx::UnpackLo8(c.r, fourth), rxHigh = mmx::UnpackHi8(c.r, fourth);
-  mmx::Store8(out, mmx::UnpackLo16(bgLow, rxLow));
-  mmx::Store8(out + 8, mmx::UnpackHi16(bgLow, rxLow));
-  mmx::Store8(out + 16, mmx::UnpackLo16(bgHigh, rxHigh));
-  mmx::Store8(out + 24, mmx::UnpackHi16(bgHigh, rxHigh));
-}
-
-// Two B, G, R, 0 pixels into their six bytes at the bottom, the top two
-// bytes zero.
-[[gnu::always_inline]] inline Reg SqueezeToSix(Reg twoPixels) {
-  const Reg low = mmx::And(twoPixels, mmx::Mem(Rgb24PixelMaskMmx));
-  return mmx::Or(low, mmx::ShiftLeft64(mmx::ShiftRight64(twoPixels, 32), 24));
-}
-
-// 24 bytes exactly: nothing past the eighth pixel is written.
-[[gnu::always_inline]] inline void StoreBgrMmx(uint8_t* out, const GroupBgrMmx& c) {
-  const Reg zero = mmx::Zero();
-  const Reg bgLow = mmx::UnpackLo8(c.b, c.g), bgHigh = mmx::UnpackHi8(c.b, c.g);
-  const Reg rxLow = mmx::UnpackLo8(c.r, zero), rxHigh = mmx::UnpackHi8(c.r, zero);
-  const Reg s0 = SqueezeToSix(mmx::UnpackLo16(bgLow, rxLow));
-  const Reg s1 = SqueezeToSix(mmx::UnpackHi16(bgLow, rxLow));
-  const Reg s2 = SqueezeToSix(mmx::UnpackLo16(bgHigh, rxHigh));
-  const Reg s3 = SqueezeToSix(mmx::UnpackHi16(bgHigh, rxHigh));
-  mmx::Store8(out, mmx::Or(s0, mmx::ShiftLeft64(s1, 48)));
-  mmx::Store8(out + 8, mmx::Or(mmx::ShiftRight64(s1, 16), mmx::ShiftLeft64(s2, 32)));
-  mmx::Store8(out + 16, mmx::Or(mmx::ShiftRight64(s2, 32), mmx::ShiftLeft64(s3, 16)));
-}
-
-// 16 bytes of 16-bit words keeping the top bits of each channel.
-template <int kGreenBits>
-[[gnu::always_inline]] inline void StoreRgb16Mmx(uint8_t* out, const GroupBgrMmx& c) {
-  const Reg zero = mmx::Zero();
-  for (int h = 0; h < 2; ++h) {
-    const Reg b = h ? mmx::UnpackHi8(c.b, zero) : mmx::UnpackLo8(c.b, zero);
-    const Reg g = h ? mmx::UnpackHi8(c.g, zero) : mmx::UnpackLo8(c.g, zero);
-    const Reg r = h ? mmx::UnpackHi8(c.r, zero) : mmx::UnpackLo8(c.r, zero);
-    const Reg word =
-        mmx::Or(mmx::Or(mmx::ShiftLeft16(mmx::ShiftRight16(r, 3), 5 + kGreenBits),
-                        mmx::ShiftLeft16(mmx::ShiftRight16(g, 8 - kGreenBits), 5)),
-                mmx::ShiftRight16(b, 3));
-    mmx::Store8(out + 8 * h, word);
-  }
-}
-
 template <class Pixels>
 [[gnu::always_inline]] inline void StoreGroupMmx(const RgbWriter<Pixels>&, uint8_t* out,
                                                  const GroupBgrMmx& c, Reg) {
-  if constexpr (std::is_same_v<Pixels, Rgb32Pixels>) {
-    StoreBgrxMmx(out, c, mmx::Zero());
-  } else if constexpr (std::is_same_v<Pixels, Rgb24Pixels>) {
-    StoreBgrMmx(out, c);
-  } else if constexpr (std::is_same_v<Pixels, Rgb565Pixels>) {
-    StoreRgb16Mmx<6>(out, c);
-  } else {
-    static_assert(std::is_same_v<Pixels, Rgb555Pixels>);
-    StoreRgb16Mmx<5>(out, c);
-  }
+  StoreRgbGroupMmx<Pixels>(out, c);
 }
 
 // The fourth byte of the Luma writer is the pixel's luma sample.
@@ -237,7 +141,8 @@ struct RgbGroupMmx {
       PrefetchTap<Avg>(rows.v, k + 2 * kGroupPairs);
       PrefetchTap<Avg>(rows.luma0, 2 * (k + kGroupPairs));
       PrefetchTap<Avg>(rows.luma1, 2 * (k + kGroupPairs));
-      const ChromaTermsMmx terms = ChromaTermsOf(ChromaWordsOf<Avg>(rows.u, rows.v, k));
+      const ChromaWordsMmx chroma = ChromaWordsOf<Avg>(rows.u, rows.v, k);
+      const ChromaTermsMmx terms = ChromaTermsOf(chroma.u, chroma.v);
       Row(writer, terms, rows.luma0, rows.dst0, k);
       Row(writer, terms, rows.luma1, rows.dst1, k);
     });
