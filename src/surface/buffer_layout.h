@@ -134,9 +134,11 @@ inline uint8_t* NewBlackBuffer(int32_t format, int32_t width, int32_t height, in
 // the stride is below the result's row, the rows must be turned over
 // (`reverse`), the planar layouts differ, or `viaScratch` asks for it, the
 // image goes through a scratch image (starting as `scratchStart` says)
-// whose rows are then laid in (cut to the stride, as copy-out cuts them), so
-// nothing lands past stride x rows; the caller's memory is touched only once
-// the image is whole.
+// whose rows hold the row's own bytes and no padding; they are then laid in,
+// cut to a narrower stride, so each row of the caller's memory receives at
+// most width x bytes per pixel bytes, the bytes after it keep the caller's
+// values and nothing lands past the last row. The caller's memory is touched
+// only once the image is whole.
 class CallerMemoryWrite {
  public:
   CallerMemoryWrite(int32_t format, int32_t width, int32_t height, uint8_t* bits, int32_t stride,
@@ -146,7 +148,9 @@ class CallerMemoryWrite {
         (format != SurfaceFormatYv12 || PlanarLayoutsAgree(stride, height))) {
       return;
     }
-    const int64_t pitch = NaturalPitch(format, width);
+    // Unpadded: a padded scratch row would lay its padding into the caller's
+    // memory wherever the stride is wider than the row.
+    const int64_t pitch = SurfaceRowBytes(format, width);
     int32_t size = 0;
     scratch_ = NewSurfaceBuffer(format, width, height, pitch, scratchStart, &size);
     scratchPitch_ = static_cast<int32_t>(pitch);

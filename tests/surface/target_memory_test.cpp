@@ -1,7 +1,9 @@
-// A planar resize that the queue runs into caller memory: the frame the
-// host receives is black wherever the picture does not land, the bytes
-// between the rows and a wider stride included, and nothing is written
-// past it.
+// Results the queue writes into caller memory. A planar resize: the frame
+// the host receives is black wherever the picture does not land, the bytes
+// between the rows and a wider stride included, and nothing is written past
+// it. Every other result: each row lays its own bytes, cut to a narrower
+// stride, and the bytes after it stay as the host had them, also where the
+// surface pads its rows and the caller's memory does not.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "support/guarded_buffer.h"
 #include "surface_fixtures.h"
 
 namespace pelorin {
@@ -271,6 +274,217 @@ TEST(ResizeIntoCallerMemory, OtherFormatsWriteTheirRowsAndNothingElse) {
         ExpectSameBytes(memory, expected, frameBytes);
         s->Release();
       }
+    }
+  }
+}
+
+// Rows whose bytes are not a multiple of 4, which a surface pads and the
+// caller's memory need not. Whatever road the result takes into the memory
+// (written straight in, or through an image of its own first), each row lays
+// width x bytes-per-pixel bytes, cut to a narrower stride; the bytes between
+// a row and a wider stride keep the host's value, and the memory ends where
+// the last row does, against a guard page.
+
+// A surface row's bytes padded to 4, as a surface pads its own rows.
+int32_t PaddedRow(int32_t rowBytes) { return (rowBytes + 3) / 4 * 4; }
+
+// Strides around a row: narrower, equal, every one strictly between the row
+// and its padding, the padding itself, and wider than both.
+std::vector<int32_t> StridesAround(int32_t rowBytes) {
+  std::vector<int32_t> strides = {rowBytes - 1, rowBytes};
+  for (int32_t s = rowBytes + 1; s <= PaddedRow(rowBytes); ++s) strides.push_back(s);
+  strides.push_back(PaddedRow(rowBytes) + 5);
+  return strides;
+}
+
+// The bytes caller memory needs for `rows` rows at `stride`: the last row
+// ends after its own bytes, cut to the stride.
+size_t MemoryBytes(int32_t rowBytes, int32_t rows, int32_t stride) {
+  return static_cast<size_t>(rows - 1) * stride + std::min(rowBytes, stride);
+}
+
+// The memory after the write: the split picture inside the letterbox, upright
+// in the memory's own row order (memory row m is picture row m when the
+// memory is top-down), 0 in the bands, each row cut to the stride, and the
+// host's byte everywhere else.
+std::vector<uint8_t> ExpectedRows(const std::vector<uint8_t> (&pixels)[2], int32_t width,
+                                  int32_t height, const RECT& letterbox, int32_t stride,
+                                  int32_t memoryTopDown) {
+  const auto bpp = static_cast<int32_t>(pixels[0].size());
+  const int32_t rowBytes = width * bpp;
+  std::vector<uint8_t> m(MemoryBytes(rowBytes, height, stride), kHostByte);
+  const int32_t rows = letterbox.bottom - letterbox.top;
+  for (int32_t r = 0; r < height; ++r) {
+    const int32_t y = memoryTopDown ? r : height - 1 - r;
+    for (int32_t b = 0; b < std::min(rowBytes, stride); ++b) {
+      const int32_t x = b / bpp;
+      const bool inside =
+          y >= letterbox.top && y < letterbox.bottom && x >= letterbox.left && x < letterbox.right;
+      const bool top = y - letterbox.top < rows / 2;
+      m[static_cast<size_t>(r) * stride + b] = inside ? pixels[top ? 0 : 1][b % bpp] : 0;
+    }
+  }
+  return m;
+}
+
+// Every byte of the memory against the model, the first difference named by
+// its row and its byte in the row.
+void ExpectSameRows(const uint8_t* memory, const std::vector<uint8_t>& expected, int32_t stride) {
+  size_t differing = 0, first = 0;
+  for (size_t i = 0; i < expected.size(); ++i) {
+    if (memory[i] != expected[i] && differing++ == 0) first = i;
+  }
+  EXPECT_EQ(differing, 0u) << "first at row " << first / static_cast<size_t>(stride) << ", byte "
+                           << first % static_cast<size_t>(stride) << ": expected "
+                           << int{expected[first]} << ", found " << int{memory[first]};
+}
+
+// A surface of `format` holding the split picture: light rows in its top
+// half, dark rows in its bottom half; rows padded to 4 bytes.
+CPelorinBuffer* SplitSurface(int32_t format, int32_t width, int32_t height, int32_t topDown) {
+  const int32_t bpp = surface_test::BytesPerPixelOf(format);
+  const PelorinDesc desc =
+      surface_test::Desc(format, width, height, PaddedRow(width * bpp), topDown);
+  CPelorinBuffer* s = surface_test::MakeSurface(desc);
+  if (s == nullptr) return nullptr;
+  for (int32_t r = 0; r < height; ++r) {
+    const int32_t row = topDown ? r : height - 1 - r;
+    const std::vector<uint8_t> px = PixelOf(format, LevelsAt(true, r, height));
+    for (int32_t x = 0; x < width; ++x) {
+      std::copy(px.begin(), px.end(), s->Buffer() + row * desc.pitch + x * bpp);
+    }
+  }
+  return s;
+}
+
+// The queue's last record, run by CopyToMemory.
+enum class Last { Resize, Convert };
+
+struct Road {
+  const char* name;
+  Last last;
+  int32_t width, height;     // the result
+  int32_t aspectX, aspectY;  // set on the source before a resize; 0 for none
+  RECT letterbox;            // in picture rows, worked by hand
+};
+
+// Resizes shrink a 32 x 24 source at the nearest mode: its two halves land in
+// the two halves of the letterbox rows. A conversion keeps the sides.
+//   4:1 of 32 x 24 is 32 x 8 (r = 4); in 42 x 24, 10 rows from row 7.
+//   2:1 is r = 2; in 41 x 18, 36 columns from column 2.
+const Road kRoads[] = {
+    {"LetterboxResize", Last::Resize, 42, 24, 4, 1, {0, 7, 42, 17}},
+    {"PillarboxResize", Last::Resize, 41, 18, 2, 1, {2, 0, 38, 18}},
+    {"PlainResize", Last::Resize, 43, 12, 0, 0, {0, 0, 43, 12}},
+    {"Conversion", Last::Convert, 42, 10, 0, 0, {0, 0, 42, 10}},
+};
+
+struct Formats {
+  int32_t source, result;
+};
+
+// Masks and both RGB formats resize; the conversions go both ways between
+// the two RGB formats, into a padded row and into an unpadded one.
+std::vector<Formats> FormatsOn(Last last) {
+  if (last == Last::Convert) {
+    return {{SurfaceFormatRgb32, SurfaceFormatRgb24}, {SurfaceFormatRgb24, SurfaceFormatRgb32}};
+  }
+  return {{SurfaceFormatGray8, SurfaceFormatGray8},
+          {SurfaceFormatRgb24, SurfaceFormatRgb24},
+          {SurfaceFormatRgb32, SurfaceFormatRgb32}};
+}
+
+// A pixel of the result: resizes keep the source's bytes; RGB32 to RGB24
+// drops the fourth byte, RGB24 to RGB32 makes it 0.
+std::vector<uint8_t> ResultPixel(const Formats& f, const Levels& l) {
+  std::vector<uint8_t> px = PixelOf(f.source, l);
+  if (f.source != f.result) px.resize(3);
+  if (f.result == SurfaceFormatRgb32 && f.source != f.result) px.push_back(0);
+  return px;
+}
+
+TEST(PackedResultIntoCallerMemory, EachRowItsOwnBytesOnEveryRoad) {
+  for (const Road& road : kRoads) {
+    const bool resize = road.last == Last::Resize;
+    for (const Formats& f : FormatsOn(road.last)) {
+      const int32_t rowBytes = road.width * surface_test::BytesPerPixelOf(f.result);
+      const std::vector<uint8_t> pixels[2] = {ResultPixel(f, kTop), ResultPixel(f, kBottom)};
+      for (const int32_t stride : StridesAround(rowBytes)) {
+        for (const int32_t sourceTopDown : {1, 0}) {
+          for (const int32_t memoryTopDown : {1, 0}) {
+            SCOPED_TRACE(std::string(road.name) + ": format " + std::to_string(f.source) +
+                         " to " + std::to_string(f.result) + ", row " +
+                         std::to_string(rowBytes) + " bytes, stride " + std::to_string(stride) +
+                         (sourceTopDown ? ", top-down" : ", bottom-up") + " surface" +
+                         (memoryTopDown ? ", top-down" : ", bottom-up") + " memory");
+            CPelorinBuffer* s =
+                resize ? SplitSurface(f.source, kSourceWidth, kSourceHeight, sourceTopDown)
+                       : SplitSurface(f.source, road.width, road.height, sourceTopDown);
+            ASSERT_NE(s, nullptr);
+            if (road.aspectX != 0) {
+              ASSERT_EQ(s->SetAspectRatio(road.aspectX, road.aspectY), kPelorinOk);
+            }
+            if (resize) {
+              ASSERT_EQ(s->QueueResize(road.width, road.height, road.aspectX != 0 ? 1 : 0,
+                                       ResizeNearest),
+                        kPelorinOk);
+            } else {
+              ASSERT_EQ(s->QueueConvert(f.result), kPelorinOk);
+            }
+            const std::vector<uint8_t> expected = ExpectedRows(
+                pixels, road.width, road.height, road.letterbox, stride, memoryTopDown);
+            test::GuardedBuffer memory(expected.size());
+            std::fill_n(memory.data(), memory.size(), kHostByte);
+            ASSERT_EQ(s->CopyToMemory(memory.data(), stride, memoryTopDown), kPelorinOk);
+            ExpectSameRows(memory.data(), expected, stride);
+            s->Release();
+          }
+        }
+      }
+    }
+  }
+}
+
+// A 16 x 16 black mask letterboxed into 42 x 56 with edge fading: 42-byte
+// rows, which the mask itself pads to 44, at stride 43 into exactly the
+// 55 x 43 + 42 bytes its rows take. Every row is black (its picture and its
+// bands alike) and the byte after it keeps the host's value.
+TEST(PackedResultIntoCallerMemory, MaskLetterboxAtAStrideOneAboveItsRow) {
+  CPelorinBuffer* s = surface_test::MakeSurface(surface_test::Desc(SurfaceFormatGray8, 16, 16));
+  ASSERT_NE(s, nullptr);
+  ASSERT_EQ(s->QueueResize(42, 56, 1, ResizeAreaAverageEdge), kPelorinOk);
+  constexpr int32_t kStride = 43;
+  std::vector<uint8_t> expected(55 * kStride + 42, 0);
+  for (int32_t r = 0; r < 55; ++r) expected[static_cast<size_t>(r) * kStride + 42] = kHostByte;
+  test::GuardedBuffer memory(expected.size());
+  std::fill_n(memory.data(), memory.size(), kHostByte);
+  ASSERT_EQ(s->CopyToMemory(memory.data(), kStride, 1), kPelorinOk);
+  ExpectSameRows(memory.data(), expected, kStride);
+  s->Release();
+}
+
+// StretchToMemory writes its rows straight into the memory, in the surface's
+// own row order: only each row's bytes, up to the last row's end.
+TEST(StretchIntoCallerMemory, WritesOnlyItsRows) {
+  const int32_t formats[] = {SurfaceFormatGray8, SurfaceFormatRgb24};
+  for (const int32_t format : formats) {
+    for (const int32_t topDown : {1, 0}) {
+      constexpr int32_t kWidth = 42, kHeight = 12;
+      const int32_t rowBytes = kWidth * surface_test::BytesPerPixelOf(format);
+      const int32_t stride = rowBytes + 1;
+      SCOPED_TRACE("format " + std::to_string(format) + (topDown ? ", top-down" : ", bottom-up"));
+      CPelorinBuffer* s = SplitSurface(format, kSourceWidth, kSourceHeight, topDown);
+      ASSERT_NE(s, nullptr);
+      const std::vector<uint8_t> pixels[2] = {PixelOf(format, kTop), PixelOf(format, kBottom)};
+      const std::vector<uint8_t> expected =
+          ExpectedRows(pixels, kWidth, kHeight, RECT{0, 0, kWidth, kHeight}, stride, topDown);
+      test::GuardedBuffer memory(expected.size());
+      std::fill_n(memory.data(), memory.size(), kHostByte);
+      ASSERT_EQ(s->StretchToMemory(nullptr, nullptr, memory.data(), kWidth, kHeight, stride,
+                                   ResizeNearest),
+                kPelorinOk);
+      ExpectSameRows(memory.data(), expected, stride);
+      s->Release();
     }
   }
 }
