@@ -17,7 +17,8 @@ namespace pelorin {
 
 namespace {
 
-constexpr uint32_t kCopyPixelsFlag = kPelorinImportCopyPixels;
+// The host asks for a copy with the flag the surface then stores as its own.
+static_assert(kBufferCopied == kPelorinImportCopyPixels);
 
 // The tail every import shares once the source's numbers are checked:
 // size the buffer, construct the surface, lock the source, allocate, copy,

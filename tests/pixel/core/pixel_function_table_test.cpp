@@ -33,10 +33,6 @@ constexpr uint32_t kMmx = CpuFeatureMmx;
 constexpr uint32_t kMmxSse = CpuFeatureMmx | CpuFeatureSse;
 constexpr uint32_t kMmxSseSse2 = CpuFeatureMmx | CpuFeatureSse | CpuFeatureSse2;
 
-// Sources of the nine-entry rows, in table order.
-constexpr F kSources[] = {F::Yuy2, F::Yvyu, F::Uyvy, F::Vyuy,
-                          F::Rgb32, F::Rgb24, F::Rgb565, F::Rgb555};
-
 void SetRow(PixelFunctionEntries& t, F from, const Nine& progressive, const Nine& deinterlace = {}) {
   for (size_t d = 0; d < 9; ++d) {
     t[PixelEntryOf(from, F(d))] = {progressive[d], deinterlace[d]};
