@@ -7,7 +7,8 @@
 // (CreateObject, QueryInterface, the builder's calls, Clone, Compose,
 // GetAlphaMask, GetOverlay) adds a reference that the caller releases. A
 // null pointer where a call needs one is refused with kPelorinInvalidArgument
-// (CreateSurface's bufferSize may be null).
+// (CreateSurface's bufferSize may be null), but for QueryInterface's
+// identifier, which is tested first: kPelorinNotSupported.
 #pragma once
 
 #include <cstdint>
@@ -71,10 +72,12 @@ inline constexpr GUID IID_IPelorin = {
 // was, except where a call says otherwise. Calls that pass a DirectDraw
 // surface's own failure on answer its code.
 inline constexpr int32_t kPelorinOk = 0;
-// A format, handle kind, interface or bit count the call does not take, or
-// an operation the surface does not do.
+// A format, handle kind or interface the call does not take, an import
+// source of a depth the asked format does not take (a 16-bit global bitmap
+// asked for as RGB), or an operation the surface does not do.
 inline constexpr int32_t kPelorinNotSupported = static_cast<int32_t>(0x81000001);
-// A null pointer, a size, pitch, rectangle, flag or header out of range.
+// A null pointer, a size, pitch, rectangle, flag or header out of range, or
+// a description's bitCount that is not its format's.
 inline constexpr int32_t kPelorinInvalidArgument = static_cast<int32_t>(0x81000002);
 // Compose: a target that cannot be brought to a format it draws onto.
 inline constexpr int32_t kPelorinOverlayFormat = static_cast<int32_t>(0x81000003);
@@ -93,7 +96,7 @@ enum SurfaceFormat : int32_t {
   SurfaceFormatRgb32 = 2,  // bytes B, G, R, alpha
   SurfaceFormatGray8 = 3,  // one byte per pixel (alpha masks)
   SurfaceFormatYv12 = 4,   // planar 4:2:0: Y plane, then V, then U, at half the
-                           // sides and half the pitch
+                           // sides and half the pitch (rounded down)
   SurfaceFormatYuy2 = 5,   // packed 4:2:2: Y0, U, Y1, V
   SurfaceFormatI420 = 6,   // planar 4:2:0: Y, U, V (CreateSurfaceFromData and
                            // QueueConvert only; a surface is never format 6)
@@ -144,7 +147,8 @@ struct PelorinDesc {
   int32_t storage;         // 4: a memory buffer; the library sets it
   int32_t bitCount;        // 24, 32, 8, 12, 16 for formats 1 to 5
   int32_t pitch;           // bytes per row (planar 4:2:0: the luma row, the width)
-  RECT contentRect;        // the part that holds picture content
+  RECT contentRect;        // the part that holds picture content, in picture
+                           // rows (row 0 the top, whatever topDown says)
   int32_t topDown;         // 1: the row at the lowest address is the top row
   int32_t composeInPlace;  // non-zero: Compose draws into the surface itself
 };
@@ -162,7 +166,8 @@ struct IPlxUnknown {
   virtual uint32_t AddRef() = 0;
   virtual uint32_t Release() = 0;
   // IID_IPlxUnknown and the object's own interface give the same pointer
-  // with an added reference; any other identifier kPelorinNotSupported.
+  // with an added reference; any other identifier, or a null one,
+  // kPelorinNotSupported, whatever out is.
   virtual int32_t QueryInterface(const GUID* iid, void** out) = 0;
 
  protected:
@@ -175,7 +180,8 @@ struct IPelorin;
 
 // A host's own data object, handed to CreateSurfaceFromData: its first own
 // slot answers the address of contiguous pixels laid out as the description
-// says. The library only calls it; it keeps no reference.
+// says. The library only calls that slot, once per import and never through
+// QueryInterface; it keeps no reference.
 struct IPelorinDataObject : Plivox::IPlxUnknown {
   virtual void* GetPixels() = 0;
 
@@ -194,15 +200,24 @@ struct ISurfaceBuilder : Plivox::IPlxUnknown {
   //    rows (a negative height is refused) that the block must hold. The
   //    width is rounded down to a multiple of 4 and the height down to even
   //    (999x751 gives 996x750); the rows keep their order, topDown 0.
-  //  - HandleKindQuennet: the width is rounded up to a multiple of 4, the
-  //    new columns black; the height is kept; topDown 0, the bitmap's last
+  //  - HandleKindQuennet: the width is rounded up to a multiple of 4; each
+  //    row takes as many of its bitmap row's bytes as both the stride and the
+  //    new row hold, so the bitmap's row padding lands in the first new
+  //    column (642 wide, 24 bits, stride 1928: row bytes 1926 and 1927) and
+  //    the rest is black; the height is kept; topDown 0, the bitmap's last
   //    row first in memory.
   //  - HandleKindDirectDraw: the size and pitch are kept; topDown 1.
   // Global and Quennet RGB imports keep the size before rounding as
   // contentRect, so a width rounded down leaves it reaching past the surface.
   // A planar 4:2:0 frame of W x H is a 12-bit global bitmap, or travels in a
-  // 24-bit DirectDraw surface or Quennet bitmap of W x H/2 (Y, V, U packed,
-  // topDown 1); a YUY2 bitmap keeps its rows in memory order, topDown 0.
+  // 24-bit DirectDraw surface or Quennet bitmap of W x H/2 (topDown 1): its
+  // first W x H x 3/2 bytes become the surface's buffer as they lie, so the
+  // second chroma plane is read (W x H)/4 bytes after the first.
+  // Exports pack the planes, so a frame with an odd side does not come back
+  // exactly through an export and an import: its second plane comes back
+  // shifted (8 x 5: by 2 bytes, its last 2 lost), and through DirectDraw an
+  // odd height comes back one row higher. A YUY2 bitmap keeps its rows in
+  // memory order, topDown 0.
   // kPelorinFail when the Quennet library fails, kPelorinOutOfMemory when a
   // global block cannot be locked for the copy.
   virtual int32_t CreateSurfaceFromHandle(void* handle, int32_t kind, int32_t format,
@@ -211,7 +226,8 @@ struct ISurfaceBuilder : Plivox::IPlxUnknown {
   // planar 4:2:0 and YUY2). Checked: width and height at least 4; format 1
   // to 5 (else kPelorinNotSupported); bitCount as the format says; for
   // formats 1, 2, 3 and 5 a pitch of at least a row's bytes, kept as given;
-  // a buffer below 2^31 bytes. Planar 4:2:0 takes the width as its pitch.
+  // a buffer below 2^31 bytes; every check but the format's answers
+  // kPelorinInvalidArgument. Planar 4:2:0 takes the width as its pitch.
   // cbSize and storage are not checked; an empty contentRect becomes the
   // whole surface, any other is kept, as are topDown and composeInPlace.
   // bufferSize, when not null, receives the buffer's size in bytes once the
@@ -222,13 +238,16 @@ struct ISurfaceBuilder : Plivox::IPlxUnknown {
   // Copies the pixels that dataObject (an IPelorinDataObject) gives, laid
   // out as desc says: RGB24 or RGB32 (bitCount 24 or 32), planar 4:2:0 in
   // YV12 or I420 order (bitCount 12, width x height x 3/2 bytes in one
-  // piece; stored as YV12, pitch the width, topDown 1) or YUY2 (bitCount 16,
-  // pitch at least 2 x width, kept); masks are not supported. Both sides
-  // must be at least 4. RGB widths are rounded down to a multiple of 4 and
-  // heights down to even; the host's rows are read desc->pitch bytes apart
-  // (at least a rounded row) into packed rows. contentRect becomes the whole
-  // surface at its rounded size; topDown (but for planar) and composeInPlace
-  // are kept. A null address from the data object: kPelorinInvalidArgument.
+  // piece, the planes where a surface's own buffer has them; stored as YV12,
+  // pitch the width, topDown 1) or YUY2 (bitCount 16, pitch at least
+  // 2 x width, kept); masks are not supported. Both sides must be at least
+  // 4. RGB widths are rounded down to a multiple of 4 and heights down to
+  // even; the host's rows are read desc->pitch bytes apart
+  // (at least a rounded row) into packed rows, and an odd height drops the
+  // last row in memory (a bottom-up picture's top row). contentRect becomes
+  // the whole surface at its rounded size; topDown (but for planar) and
+  // composeInPlace are kept. A null address from the data object:
+  // kPelorinInvalidArgument.
   virtual int32_t CreateSurfaceFromData(const PelorinDesc* desc,
                                         Plivox::IPlxUnknown* dataObject, IPelorin** out) = 0;
 
@@ -277,31 +296,45 @@ struct IPelorin : Plivox::IPlxUnknown {
   // alpha mask follows (nearest, its bands fully transparent). The same size
   // with no aspect ratio changes nothing. A YUY2 surface resizes through
   // planar 4:2:0: a conversion, the resize and a conversion back, and when a
-  // step fails it keeps the format it reached.
+  // step fails it keeps the format it reached (into CopyToMemory's memory
+  // the steps run on a copy, and the surface stays YUY2).
   virtual int32_t QueueResize(int32_t width, int32_t height, int32_t keepAspect,
                               int32_t mode) = 0;
   // Queues a conversion; the format is checked when the record runs
   // (kPelorinNotSupported). Conversions run between RGB24, RGB32, planar
   // 4:2:0 and YUY2 (never masks), and from planar 4:2:0 to
-  // SurfaceFormatI420: as the last record of a CopyToMemory it writes Y, U,
-  // V there; on the surface itself it exchanges the two chroma planes in
-  // place and the format still reads SurfaceFormatYv12. The picture stays
-  // upright, but the result is labelled bottom-up for RGB and top-down for
-  // planar and YUY2, whatever the source was (a top-down RGB32 surface made
-  // planar and back comes back bottom-up). An RGB32 surface without a mask
-  // keeps its alpha as its mask (255 - alpha); conversions to RGB32 write
-  // alpha 0. Made planar, an RGB picture with an odd side is first rescaled
-  // to even sides, letterboxed and bilinear, for good, also when the
-  // conversion writes into CopyToMemory's memory.
+  // SurfaceFormatI420, which on the surface itself exchanges the two chroma
+  // planes in place (the format still reads SurfaceFormatYv12). As the last
+  // record of a CopyToMemory a conversion writes only there (I420: Y, U, V)
+  // and the surface keeps its format. The picture stays upright, but the
+  // result is labelled bottom-up for RGB and top-down for planar and YUY2,
+  // whatever the source was (a top-down RGB32 surface made planar and back
+  // comes back bottom-up). An RGB32 surface without a mask keeps its alpha
+  // as its mask (255 - alpha); conversions to RGB32 write alpha 0. Made
+  // planar, an RGB picture with an odd side is first rescaled to the even
+  // sides below, letterboxed and bilinear, for good, also when the
+  // conversion writes into CopyToMemory's memory (9 x 7 becomes 8 x 6,
+  // contentRect (0, 0, 7, 6)). An odd last column or row, which the
+  // pixel-pair converters skip, is black in a new buffer and left as it was
+  // in CopyToMemory's memory. Colours follow BT.601 studio range (Y 16-235,
+  // chroma 16-239), truncated: Y = ((66 R + 129 G + 25 B) >> 8) + 16, Cb and
+  // Cr likewise from 112 B - 74 G - 38 R and 112 R - 94 G - 18 B over the
+  // pixels sharing them, plus 128; to RGB by the factors 1.164, 1.596, 0.391,
+  // 0.813 and 2.018 (MMX, SSE and SSE2 in 6-bit steps, up to 2 from the
+  // portable result). FillRect's planar colour rounds, so it may lie a step
+  // from a conversion's.
   virtual int32_t QueueConvert(int32_t format) = 0;
   // Turns the picture (and its mask) by whole degrees, taken modulo 360.
-  // A positive angle turns it clockwise as displayed for planar 4:2:0 and
-  // for bottom-up RGB and mask surfaces (topDown 0, as imports from global
-  // and Quennet bitmaps are); a top-down RGB or mask surface turns
-  // counter-clockwise. 90 and 270 swap the sides; other angles grow the
-  // surface to the turned picture's even-sided bounding box, corners black.
-  // contentRect turns as for a clockwise turn at 90, 180 and 270 and stays
-  // at other angles. YUY2 surfaces are not supported.
+  // A positive angle turns it clockwise as displayed for top-down planar
+  // 4:2:0 and for bottom-up RGB and mask surfaces (topDown 0, as imports
+  // from global and Quennet bitmaps are); a bottom-up planar or a top-down
+  // RGB or mask surface turns counter-clockwise (a planar 8 x 6 made with
+  // topDown 0: its top-left pixel lands at (0, 7) after 90). topDown is
+  // kept. 90 and 270 swap the sides; other angles grow the surface to the
+  // turned picture's bounding box, each side rounded up to even, the
+  // picture centred and the corners black. contentRect turns as for a
+  // clockwise turn at 90, 180 and 270 and stays as it was at other angles.
+  // YUY2 surfaces are not supported.
   virtual int32_t Rotate(int32_t degrees) = 0;
   // Not carried out: kPelorinInvalidArgument for a null p or a negative a or
   // c, else kPelorinNotSupported; nothing changes.
@@ -310,8 +343,9 @@ struct IPelorin : Plivox::IPlxUnknown {
   // Resamples srcRect of the surface (null: all of it) into dstRect (null:
   // all) of caller memory holding a width x height image in the surface's
   // own format and row order: RGB, a mask, or planar 4:2:0 (Y, then V, then
-  // U, chroma rows stride/2 apart); YUY2 is not supported. Both rectangles
-  // count rows as they lie in memory (from the bottom of the picture on a
+  // U, chroma rows stride/2 apart, U (stride x height)/4 bytes after V as in
+  // a surface's own buffer); YUY2 is not supported. Both rectangles count
+  // rows as they lie in memory (from the bottom of the picture on a
   // bottom-up RGB surface); nothing outside dstRect is written. stride is in
   // bytes and must hold a row; 0 or less means the natural pitch (RGB and
   // masks padded to 4 bytes, planar the width), rows still running downward
@@ -341,19 +375,23 @@ struct IPelorin : Plivox::IPlxUnknown {
   // lower than 2 pixels does nothing and answers 0; after those checks masks
   // and YUY2 surfaces answer kPelorinNotSupported and nothing changes.
   virtual int32_t FillRect(RECT* rect, uint32_t color) = 0;
-  // Runs the queue into dst: rows of stride bytes (at least 1; the luma row
-  // for planar 4:2:0), top row first when topDown is 1; a stride below the
-  // row cuts each row. The image has the surface's format after the queue;
-  // planar output is Y, then V, then U, each chroma plane of stride/2 bytes
-  // a row right after the plane before it, or Y, U, V when the last queued
-  // record is a conversion to SurfaceFormatI420. The last queued record
-  // writes straight into dst: a resize writes its new size there while the
-  // surface keeps its own, and rewrites contentRect to where the picture
-  // lies in dst; a planar resize that resamples makes every byte of dst
-  // outside the picture black (luma 16, chroma 128), the bytes between each
-  // row and the stride included. With nothing queued (after a refused
-  // QueueResize too) the surface is written at its own size. When an earlier
-  // record fails, dst is not written and the last record stays queued.
+  // Runs the queue into dst: rows stride bytes apart (at least 1, planar
+  // 4:2:0 too), top row first when topDown is 1 (planar: in every plane); a
+  // stride below the row cuts each row. The image has the surface's format
+  // after the queue; planar output is Y (stride x height bytes), then V,
+  // then U, each height/2 rows of stride/2 bytes (halves rounded down) right
+  // after the plane before it, or Y, U, V when the last queued record is a
+  // conversion to SurfaceFormatI420. The last queued record writes straight
+  // into dst: a resize writes its new size there while the surface keeps
+  // its own and its aspect ratio, and rewrites contentRect to where the
+  // picture lies in dst (which may reach past the surface's own sides). A
+  // row gets at most the image's width x bytes per pixel (the surface's own
+  // rows, padding included, when its image goes out unchanged) and the rest
+  // of the stride keeps the host's bytes, but for a planar resize that
+  // resamples, which makes every byte of dst outside the picture black
+  // (luma 16, chroma 128). With nothing queued (after a refused QueueResize
+  // too) the surface is written at its own size. When an earlier record
+  // fails, dst is not written and the last record stays queued.
   // CopyToMemory sets and clears its output target outside the queue lock,
   // and the copy of a surface with nothing queued takes no lock: the caller
   // serialises CopyToMemory per surface, with any other CopyToMemory and any
@@ -363,20 +401,23 @@ struct IPelorin : Plivox::IPlxUnknown {
   // owns; created is set to 1 to say so (nothing is written on failure).
   //  - HandleKindGlobalBitmap: a global memory block (free it with
   //    GlobalFree) holding a 40-byte bitmap header, height positive, then the
-  //    pixels: RGB and masks in rows padded to 4 bytes, bottom row first;
-  //    planar 4:2:0 as 12 bits, Y, V, U packed, top row first; YUY2 in rows
-  //    of 2 x width in the surface's own order.
-  //  - HandleKindDirectDraw: an IDirectDrawSurface7 with one reference
-  //    (Release it): RGB at its bit count, top row first; planar 4:2:0 as a
-  //    24-bit surface of width x (height + 1)/2 holding the frame's bytes one
-  //    after the other. Masks and YUY2: kPelorinFail.
+  //    pixels, biCompression 0 and no palette (biClrUsed 0): RGB and masks
+  //    (8 bits) in rows padded to 4 bytes, bottom row first; planar 4:2:0 as
+  //    12 bits, Y, V, U packed as CopyToMemory lays them, top row first; YUY2
+  //    in rows of 2 x width in the surface's own order.
+  //  - HandleKindDirectDraw: the IDirectDrawSurface7 pointer itself, with
+  //    one reference (Release it): RGB at its bit count, top row first;
+  //    planar 4:2:0 as a 24-bit surface of width x (height + 1)/2 holding
+  //    the packed frame's bytes one after the other. Masks and YUY2:
+  //    kPelorinFail.
   // Other kinds (HandleKindQuennet too): kPelorinNotSupported. An export
   // that cannot be made: kPelorinFail.
   virtual int32_t ExportHandle(int32_t kind, void** handle, int32_t* created) = 0;
   // Runs the queue and gives the address of the surface's own pixels, laid
-  // out as GetDesc then says (planar 4:2:0: Y, V at pitch x height, U after
-  // it). It stays valid until a call that may replace the buffer (one that
-  // runs a queued record, Rotate, Compose on it or with it as an overlay, a
+  // out as GetDesc then says (planar 4:2:0: Y, V at pitch x height, U
+  // (pitch x height)/4 bytes after V), which the host may read and write. It
+  // stays valid until a call that may replace the buffer (one that runs a
+  // queued record, Rotate, Compose on it or with it as an overlay, a
   // BlitFrom that reads it) or the last Release.
   virtual int32_t GetBuffer(void** bits) = 0;
   // Runs every queued record in order, also after a failure, and empties the
@@ -393,19 +434,28 @@ struct IPelorin : Plivox::IPlxUnknown {
   // Overlay pixels whose planar samples equal the key's are left out; the
   // key is taken as Y = 16 + 0.299 R + 0.587 G + 0.114 B with full-range
   // chroma, which conversions from RGB do not produce: of an RGB overlay's
-  // colours, in practice only black matches.
+  // colours, in practice only black matches. Its Cb is compared with the
+  // first chroma plane (V), where FillRect puts Cb, and its Cr with the
+  // second.
   virtual int32_t SetColorKey(uint32_t key) = 0;
   virtual int32_t GetColorKey(uint32_t* out) = 0;
   // The transparency t of this surface as an overlay drawn without a mask:
   // 0 opaque (the default) to 256 invisible, larger values refused; a drawn
-  // sample becomes ((256 - t) * overlay + t * target) >> 8.
+  // luma sample becomes ((256 - t) * overlay + t * target) >> 8; a chroma
+  // sample is blended so for each drawn pixel of its 2 x 2 block, but with
+  // SSE2, within a row's groups of eight drawn pixels, once per pair: at
+  // t = 128, chroma 200 and 60 over black (128) come out 195 and 64, or 182
+  // and 77 with SSE2, where one blend would give 164 and 94.
   virtual int32_t SetTransparency(uint32_t value) = 0;
   virtual int32_t GetTransparency(uint32_t* out) = 0;
-  // Gives this surface an alpha mask, a SurfaceFormatGray8 surface of its
-  // size (a byte of 0 shows this surface as an overlay, 255 keeps what lies
-  // under it), taking a reference and releasing the previous mask. A null
-  // mask, another format, or a mask whose own masks lead back here is
-  // refused. The mask follows this surface's resizes and turns.
+  // Gives this surface an alpha mask, a SurfaceFormatGray8 surface (a byte
+  // of 0 shows this surface as an overlay, 255 keeps what lies under it),
+  // taking a reference and releasing the previous mask. A null mask, another
+  // format, or a mask whose own masks lead back here is refused
+  // (kPelorinInvalidArgument). Any size is taken: Compose reads it at the
+  // overlay's sourceRect and refuses the overlay (kPelorinInvalidArgument)
+  // when the mask does not hold that rectangle. The mask follows this
+  // surface's resizes and turns.
   virtual int32_t SetAlphaMask(IPelorin* mask) = 0;
   // The mask with an added reference that the caller releases; without one,
   // null and kPelorinFail.
@@ -427,10 +477,12 @@ struct IPelorin : Plivox::IPlxUnknown {
   // Appends overlay with a reference of its own; null or this surface itself
   // is refused.
   virtual int32_t AddOverlay(IPelorin* overlay) = 0;
-  // Releases and removes the entry at index.
+  // Releases and removes the entry at index (outside the list:
+  // kPelorinInvalidArgument).
   virtual int32_t RemoveOverlay(int32_t index) = 0;
-  // Moves the first entry equal to overlay to newIndex (past the end: last);
-  // kPelorinFail when it is not in the list.
+  // Moves the first entry equal to overlay to newIndex (past the end: last;
+  // negative: kPelorinInvalidArgument); kPelorinFail when it is not in the
+  // list.
   virtual int32_t MoveOverlay(IPelorin* overlay, int32_t newIndex) = 0;
   // The index of the first entry equal to overlay, or -1.
   virtual int32_t FindOverlay(IPelorin* overlay) = 0;

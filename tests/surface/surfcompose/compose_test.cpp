@@ -7,6 +7,7 @@
 
 #include "../surface_fixtures.h"
 #include "support/failing_alloc.h"
+#include "support/feature_word.h"
 #include "support/guarded_buffer.h"
 #include "pixel/core/cpu_features.h"
 #include "surface/surface_blend.h"
@@ -485,6 +486,66 @@ TEST(Compose, FeatureWordsGiveTheSameMaskedPictureAndKeyedLuma) {
   }
   g_cpuFeatures = saved;
   EXPECT_EQ(results[0], results[1]);
+}
+
+// ((256 - t) * overlay + t * target) >> 8, applied `times` times, each time
+// to the target as the one before left it.
+uint8_t BlendedTimes(uint8_t overlay, uint8_t target, uint32_t t, int times) {
+  for (int i = 0; i < times; ++i) {
+    target = static_cast<uint8_t>(((256 - t) * overlay + t * target) >> 8);
+  }
+  return target;
+}
+
+// A transparent overlay without a key over a black target: luma is blended
+// once, a chroma sample once for each drawn pixel of its 2 x 2 block, except
+// that the SSE2 loop, within a row's groups of eight drawn pixels, blends it
+// once per pair of them (so once per row of its block).
+TEST(Compose, TransparentChromaIsBlendedOncePerDrawnPixelOrPerPairWithSse2) {
+  constexpr uint32_t kT = 128;
+  constexpr uint8_t kLuma = 235, kFirst = 200, kSecond = 60;
+  struct Case {
+    const char* name;
+    uint32_t word;
+    int32_t width;  // of the overlay, its source and its destination
+    int chromaBlends;
+  } cases[] = {
+      {"portable, two groups of eight", 0, 16, 4},
+      {"SSE2, two groups of eight", test::kSse2FeatureWord, 16, 2},
+      {"SSE2, a row shorter than a group", test::kSse2FeatureWord, 6, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::FeatureWord features(c.word);
+    CPelorinBuffer* s = Planar(16, 8, 16, 128, 128);
+    s->SetComposeInPlace(1);
+    CPelorinBuffer* o = Planar(c.width, 8, kLuma, kFirst, kSecond);
+    ASSERT_EQ(kPelorinOk, o->SetTransparency(kT));
+    Place(o, {0, 0, c.width, 8}, {0, 0, c.width, 8});
+    ASSERT_EQ(kPelorinOk, s->AddOverlay(o));
+    IPelorin* out = nullptr;
+    ASSERT_EQ(kPelorinOk, s->Compose(&out));
+    const uint8_t wantLuma = BlendedTimes(kLuma, 16, kT, 1);
+    const uint8_t wantFirst = BlendedTimes(kFirst, 128, kT, c.chromaBlends);
+    const uint8_t wantSecond = BlendedTimes(kSecond, 128, kT, c.chromaBlends);
+    const uint8_t* bytes = s->Buffer();
+    for (int32_t y = 0; y < 8; ++y) {
+      for (int32_t x = 0; x < 16; ++x) {
+        ASSERT_EQ(x < c.width ? wantLuma : 16, LumaAt(s, x, y)) << x << "," << y;
+      }
+    }
+    // 8 x 4 chroma samples a plane, the first plane right after the luma.
+    for (int32_t y = 0; y < 4; ++y) {
+      for (int32_t x = 0; x < 8; ++x) {
+        const bool drawn = x < c.width / 2;
+        ASSERT_EQ(drawn ? wantFirst : 128, bytes[128 + y * 8 + x]) << x << "," << y;
+        ASSERT_EQ(drawn ? wantSecond : 128, bytes[160 + y * 8 + x]) << x << "," << y;
+      }
+    }
+    out->Release();
+    o->Release();
+    s->Release();
+  }
 }
 
 }  // namespace

@@ -271,6 +271,39 @@ TEST(Rotate, MaskStaysAlignedWithItsPicture) {
   }
 }
 
+// Planar buffers turn clockwise in buffer rows whatever topDown says, so as
+// displayed a top-down planar picture turns clockwise and a bottom-up one
+// counter-clockwise (8 x 6: its top-left pixel lands at (0, 7)).
+TEST(Rotate, PlanarQuarterTurnAsDisplayedFollowsTheRowOrder) {
+  const int32_t w = 8, h = 6;
+  struct Case {
+    int32_t topDown;
+    bool clockwise;
+  } cases[] = {{1, true}, {0, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "topDown " << c.topDown);
+    CPelorinBuffer* s = MakeSurface(Desc(SurfaceFormatYv12, w, h, -1, c.topDown));
+    for (int32_t y = 0; y < h; ++y) {
+      for (int32_t x = 0; x < w; ++x) *DisplayedPixel(s, x, y) = Code(x, y);
+    }
+    ASSERT_EQ(kPelorinOk, s->Rotate(90));
+    PelorinDesc d = DescOf(s);
+    ASSERT_EQ(h, d.width);
+    ASSERT_EQ(w, d.height);
+    EXPECT_EQ(c.topDown, d.topDown);
+    // Displayed (x, y) of the turned picture shows, turned clockwise, what
+    // was at (y, h - 1 - x); turned counter-clockwise, (w - 1 - y, x).
+    for (int32_t y = 0; y < w; ++y) {
+      for (int32_t x = 0; x < h; ++x) {
+        int32_t fromX = c.clockwise ? y : w - 1 - y;
+        int32_t fromY = c.clockwise ? h - 1 - x : x;
+        ASSERT_EQ(Code(fromX, fromY), *DisplayedPixel(s, x, y)) << x << "," << y;
+      }
+    }
+    s->Release();
+  }
+}
+
 TEST(Rotate, RefusedFormatsAndFailuresLeaveTheSurfaceAsItWas) {
   PelorinDesc d = Desc(SurfaceFormatYuy2, 8, 6);
   d.contentRect = RECT{1, 1, 3, 3};
