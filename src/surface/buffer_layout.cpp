@@ -35,16 +35,25 @@ int64_t SurfaceRowBytes(int32_t format, int64_t width) {
   return width * SurfaceBytesPerPixel(format);
 }
 
+int64_t PlanarFrameBytes(int64_t width, int64_t height) {
+  // n + n/2 is n x 3/2 truncated, without the product 3n, which passes 63
+  // bits for sides near 2^31.
+  const int64_t luma = width * height;
+  return luma + luma / 2;
+}
+
 int32_t CheckedBufferSize(int32_t format, int64_t width, int64_t height, int64_t pitch,
                           int32_t* size) {
   *size = 0;
   if (SurfaceBytesPerPixel(format) == 0) return kPelorinNotSupported;
-  // Sides are at most 2^31, so every product below fits 64 bits.
+  // Every operand is now below 2^31, so pitch x height and width x height
+  // stay below 2^62; the planar size is taken without tripling the latter.
   if (width < 1 || height < 1 || width > INT32_MAX || height > INT32_MAX ||
       pitch < INT32_MIN || pitch > INT32_MAX) {
     return kPelorinInvalidArgument;
   }
-  int64_t bytes = format == SurfaceFormatYv12 ? width * height * 3 / 2 : pitch * height;
+  const int64_t bytes =
+      format == SurfaceFormatYv12 ? PlanarFrameBytes(width, height) : pitch * height;
   if (bytes > 0 && bytes <= std::numeric_limits<int32_t>::max()) {
     *size = static_cast<int32_t>(bytes);
   }

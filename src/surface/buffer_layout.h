@@ -42,6 +42,11 @@ int32_t CheckedBufferSize(int32_t format, int64_t width, int64_t height, int64_t
 // A row's bytes in 64-bit arithmetic (width x bytes per pixel).
 int64_t SurfaceRowBytes(int32_t format, int64_t width);
 
+// The bytes of a planar 4:2:0 frame, width x height x 3/2 truncated toward
+// zero, in 64-bit arithmetic that does not overflow for any sides of 32-bit
+// magnitude.
+int64_t PlanarFrameBytes(int64_t width, int64_t height);
+
 // Paints the whole buffer black for its format: 0 for RGB and masks; luma 16
 // and chroma 128 for planar 4:2:0 (every byte after the luma plane); the
 // pairs 16, 128 along every YUY2 row, padding included.

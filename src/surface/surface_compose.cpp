@@ -6,6 +6,8 @@
 
 #include "pixel/core/cpu_features.h"
 #include "plxwin/plxwin.h"
+#include "surface/buffer_layout.h"
+#include "surface/rect_sides.h"
 #include "surface/surface_blend.h"
 #include "surface/surface_buffer.h"
 #include "surface/surface_stretch.h"
@@ -46,9 +48,6 @@ int32_t Describe(IPelorin* s, PelorinDesc* d) {
   return s->GetDesc(d);
 }
 
-int32_t Width(const RECT& r) { return r.right - r.left; }
-int32_t Height(const RECT& r) { return r.bottom - r.top; }
-
 bool Inside(const RECT& r, int32_t width, int32_t height) {
   return r.left >= 0 && r.top >= 0 && r.right >= r.left && r.bottom >= r.top &&
          r.right <= width && r.bottom <= height;
@@ -70,33 +69,42 @@ int32_t BringToFormat(IPelorin* s, int32_t format) {
 }
 
 // Cuts dr to the target and sr by the same amounts, so the pixels that
-// still land keep their source; false when nothing of dr is on the target.
-bool ClipToTarget(RECT* dr, RECT* sr, int32_t width, int32_t height) {
-  RECT cut = {std::max(dr->left, 0), std::max(dr->top, 0), std::min(dr->right, width),
-              std::min(dr->bottom, height)};
-  if (cut.right <= cut.left || cut.bottom <= cut.top) return false;
-  sr->left += cut.left - dr->left;
-  sr->top += cut.top - dr->top;
-  sr->right = sr->left + Width(cut);
-  sr->bottom = sr->top + Height(cut);
+// still land keep their source: 1 when some of dr is on the target, 0 when
+// none is, -1 when sr so moved leaves 32 bits (and so any overlay).
+int32_t ClipToTarget(RECT* dr, RECT* sr, int32_t width, int32_t height) {
+  const RECT cut = {std::max(dr->left, 0), std::max(dr->top, 0), std::min(dr->right, width),
+                    std::min(dr->bottom, height)};
+  if (cut.right <= cut.left || cut.bottom <= cut.top) return 0;
+  // The moves are never negative, so only right and bottom can pass 32 bits.
+  const int64_t left = int64_t{sr->left} + (int64_t{cut.left} - dr->left);
+  const int64_t top = int64_t{sr->top} + (int64_t{cut.top} - dr->top);
+  const int64_t right = left + RectWidth(cut);
+  const int64_t bottom = top + RectHeight(cut);
+  if (right > INT32_MAX || bottom > INT32_MAX) return -1;
+  *sr = RECT{static_cast<int32_t>(left), static_cast<int32_t>(top), static_cast<int32_t>(right),
+             static_cast<int32_t>(bottom)};
   *dr = cut;
-  return true;
+  return 1;
 }
 
 // A blank copy of `from`'s kind with the given sides, into which sr of
 // `from` is resampled (nearest for planar 4:2:0 and masks; packed 4:2:2
 // has one resampler). An empty sr leaves the copy black.
-int32_t ScaledCopy(IPelorin* from, const RECT& sr, int32_t width, int32_t height, Held* out) {
+int32_t ScaledCopy(IPelorin* from, const RECT& sr, int64_t width, int64_t height, Held* out) {
   PelorinDesc d;
   int32_t status = Describe(from, &d);
   if (status < 0) return status;
-  d.width = width;
-  d.height = height;
-  switch (d.format) {
-    case SurfaceFormatYv12: d.pitch = width; break;
-    case SurfaceFormatYuy2: d.pitch = 2 * width; break;
-    default: d.pitch = ((width * 8 + 31) / 32) * 4; break;
+  // Planar and packed copies take their own pitch; anything else is a mask,
+  // a byte a pixel in rows padded to 4.
+  const bool yuv = d.format == SurfaceFormatYv12 || d.format == SurfaceFormatYuy2;
+  const int64_t pitch = NaturalPitch(yuv ? d.format : SurfaceFormatGray8, width);
+  // Sides or rows past 32 bits make a buffer that no surface holds.
+  if (width > INT32_MAX || height > INT32_MAX || pitch > INT32_MAX) {
+    return kPelorinInvalidArgument;
   }
+  d.width = static_cast<int32_t>(width);
+  d.height = static_cast<int32_t>(height);
+  d.pitch = static_cast<int32_t>(pitch);
   d.contentRect = RECT{0, 0, 0, 0};
   Held copy;
   status = CreateBlankSurface(&d, nullptr, copy.out());
@@ -112,7 +120,7 @@ int32_t ScaledCopy(IPelorin* from, const RECT& sr, int32_t width, int32_t height
       if (status < 0) return status;
       if (!Inside(sr, sd.width, sd.height)) return kPelorinInvalidArgument;
       if (StretchRectYuy2(static_cast<const uint8_t*>(src), sd.width, sd.height,
-                                   sd.pitch, &sr, static_cast<uint8_t*>(dst), width, height,
+                                   sd.pitch, &sr, static_cast<uint8_t*>(dst), d.width, d.height,
                                    d.pitch, nullptr, 0, ResizeNearest, 0) == 0)
         return kPelorinOutOfMemory;
     } else {
@@ -127,16 +135,18 @@ int32_t ScaledCopy(IPelorin* from, const RECT& sr, int32_t width, int32_t height
 // When sr and dr differ in size, the overlay (and its mask, when given) are
 // replaced by copies scaled to dr's sides, and sr becomes the whole copy.
 int32_t ScaleToDestination(const RECT& dr, RECT* sr, Held* drawn, Held* mask) {
-  if (Width(dr) == Width(*sr) && Height(dr) == Height(*sr)) return kPelorinOk;
+  const int64_t width = RectWidth(dr), height = RectHeight(dr);
+  if (width == RectWidth(*sr) && height == RectHeight(*sr)) return kPelorinOk;
   Held scaled, scaledMask;
-  int32_t status = ScaledCopy(drawn->get(), *sr, Width(dr), Height(dr), &scaled);
+  int32_t status = ScaledCopy(drawn->get(), *sr, width, height, &scaled);
   if (status >= 0 && mask != nullptr) {
-    status = ScaledCopy(mask->get(), *sr, Width(dr), Height(dr), &scaledMask);
+    status = ScaledCopy(mask->get(), *sr, width, height, &scaledMask);
   }
   if (status < 0) return status;
   drawn->Reset(scaled.Take());
   if (mask != nullptr) mask->Reset(scaledMask.Take());
-  *sr = RECT{0, 0, Width(dr), Height(dr)};
+  // The copies were made, so their sides fit 32 bits.
+  *sr = RECT{0, 0, static_cast<int32_t>(width), static_cast<int32_t>(height)};
   return kPelorinOk;
 }
 
@@ -166,8 +176,9 @@ int32_t BlendOverlayWithMask(IPelorin* target, IPelorin* overlay) {
 
   status = ScaleToDestination(dr, &sr, &drawn, &mask);
   if (status < 0) return status;
-  if (!ClipToTarget(&dr, &sr, td.width, td.height)) return kPelorinOk;
-  if (Width(dr) < 2 || Height(dr) < 2) return kPelorinOk;
+  const int32_t clipped = ClipToTarget(&dr, &sr, td.width, td.height);
+  if (clipped <= 0) return clipped < 0 ? kPelorinInvalidArgument : kPelorinOk;
+  if (RectWidth(dr) < 2 || RectHeight(dr) < 2) return kPelorinOk;
 
   void* targetBits = nullptr;
   void* overlayBits = nullptr;
@@ -197,7 +208,7 @@ int32_t BlendOverlayWithMask(IPelorin* target, IPelorin* overlay) {
       ++dr.left;
       --sr.right;
     }
-    if (Width(dr) < 2) return kPelorinOk;
+    if (RectWidth(dr) < 2) return kPelorinOk;
   }
   // The kernels read sr of the overlay and of the mask: both must hold it.
   if (!Inside(sr, od.width, od.height) || md.format != SurfaceFormatGray8 ||
@@ -242,8 +253,9 @@ int32_t BlendOverlayKeyed(IPelorin* target, IPelorin* overlay) {
 
   status = ScaleToDestination(dr, &sr, &drawn, nullptr);
   if (status < 0) return status;
-  if (!ClipToTarget(&dr, &sr, td.width, td.height)) return kPelorinOk;
-  if (Width(dr) < 2 || Height(dr) < 2) return kPelorinOk;
+  const int32_t clipped = ClipToTarget(&dr, &sr, td.width, td.height);
+  if (clipped <= 0) return clipped < 0 ? kPelorinInvalidArgument : kPelorinOk;
+  if (RectWidth(dr) < 2 || RectHeight(dr) < 2) return kPelorinOk;
 
   void* targetBits = nullptr;
   void* overlayBits = nullptr;

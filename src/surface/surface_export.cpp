@@ -2,14 +2,17 @@
 
 #include <cstring>
 
+#include "surface/buffer_layout.h"
 #include "surface/surface_buffer.h"
 
 namespace pelorin {
 
 int64_t DibImageSize(int32_t width, int32_t height, int32_t bitCount) {
   if (width < 1 || height < 1 || bitCount < 1) return -1;
-  int64_t bytes = bitCount == 12 ? int64_t{width} * height * 3 / 2
-                                 : (int64_t{width} * bitCount + 31) / 32 * 4 * height;
+  // A row past 32 bits is refused before it is multiplied by the height.
+  const int64_t stride = (int64_t{width} * bitCount + 31) / 32 * 4;
+  if (bitCount != 12 && stride > INT32_MAX) return -1;
+  const int64_t bytes = bitCount == 12 ? PlanarFrameBytes(width, height) : stride * height;
   return bytes <= INT32_MAX - kDibHeaderSize ? bytes : -1;
 }
 

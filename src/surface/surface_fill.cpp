@@ -3,6 +3,7 @@
 
 #include "plxwin/plxwin.h"
 #include "surface/buffer_layout.h"
+#include "surface/rect_sides.h"
 #include "surface/surface_buffer.h"
 #include "surface/surface_fill.h"
 
@@ -15,7 +16,7 @@ uint8_t LimitByte(int32_t v) { return static_cast<uint8_t>(v > 255 ? 255 : v); }
 // 0 inside, 1 for an empty rectangle, -1 outside the buffer (signed).
 int32_t CheckRect(const RECT* rect, int32_t width, int32_t height) {
   if (rect->left < 0 || rect->top < 0 || rect->right > width || rect->bottom > height) return -1;
-  if (rect->bottom - rect->top < 1 || rect->right - rect->left < 1) return 1;
+  if (RectHeight(*rect) < 1 || RectWidth(*rect) < 1) return 1;
   return 0;
 }
 
@@ -85,7 +86,7 @@ int32_t FillRectRgb(uint8_t* buffer, uint32_t width, uint32_t height, int32_t pi
     if (static_cast<uint32_t>(rect->right) > width || static_cast<uint32_t>(rect->bottom) > height) {
       return 0;
     }
-    if (rect->bottom - rect->top < 1 || rect->right - rect->left < 1) return 1;
+    if (RectHeight(*rect) < 1 || RectWidth(*rect) < 1) return 1;
     start = buffer + static_cast<ptrdiff_t>(rect->top) * pitch +
             static_cast<ptrdiff_t>(rect->left) * bytesPerPixel;
     columns = static_cast<uint32_t>(rect->right - rect->left);
@@ -157,12 +158,8 @@ int32_t FillRectYuy2(uint8_t* buffer, int32_t width, int32_t height, int32_t pit
 int32_t CPelorinBuffer::DoFillRect(RECT* rect, uint32_t colour) {
   if (buffer_ == nullptr) return kPelorinInvalidArgument;
   if (rect != nullptr) {
-    if (rect->left < 0 || rect->top < 0 ||
-        static_cast<uint32_t>(rect->right) > static_cast<uint32_t>(desc_.width) ||
-        static_cast<uint32_t>(rect->bottom) > static_cast<uint32_t>(desc_.height)) {
-      return kPelorinInvalidArgument;
-    }
-    if (rect->bottom - rect->top < 2 || rect->right - rect->left < 2) return kPelorinOk;
+    const int32_t check = CheckSurfaceRect(*rect, desc_.width, desc_.height);
+    if (check <= 0) return check < 0 ? kPelorinInvalidArgument : kPelorinOk;
   }
   // Masks and packed 4:2:2 have no fill; a refusal changes nothing.
   if (!IsRgbFormat(desc_.format) && desc_.format != SurfaceFormatYv12) {

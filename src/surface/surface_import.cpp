@@ -125,10 +125,14 @@ int32_t CreateSurfaceFromDib(void* handle, int32_t format, uint32_t flags, IPelo
     sourceBytes = sourceStride * biHeight;
   } else if (format == SurfaceFormatYv12 && biBitCount == 12) {
     d = ImportDesc(format, biWidth, biHeight, biWidth, 12, 1, RECT{0, 0, biWidth, biHeight});
-    sourceBytes = int64_t{biWidth} * biHeight * 3 / 2;
+    sourceBytes = PlanarFrameBytes(biWidth, biHeight);
   } else if (format == SurfaceFormatYuy2 && biBitCount == 16) {
-    d = ImportDesc(format, biWidth, biHeight, 2 * biWidth, 16, 0, RECT{0, 0, biWidth, biHeight});
-    sourceBytes = int64_t{2} * biWidth * biHeight;
+    // A row of more than 2^31 - 1 bytes makes a buffer no surface holds.
+    const int64_t pitch = SurfaceRowBytes(SurfaceFormatYuy2, biWidth);
+    if (pitch > INT32_MAX) return kPelorinInvalidArgument;
+    d = ImportDesc(format, biWidth, biHeight, static_cast<int32_t>(pitch), 16, 0,
+                   RECT{0, 0, biWidth, biHeight});
+    sourceBytes = pitch * biHeight;
   } else {
     return kPelorinNotSupported;
   }

@@ -10,6 +10,7 @@
 #include "pixel/core/cpu_features.h"
 #include "pixel/core/transpose.h"
 #include "surface/buffer_layout.h"
+#include "surface/rect_sides.h"
 #include "surface/surface_buffer.h"
 
 namespace pelorin {
@@ -366,12 +367,24 @@ int32_t CPelorinBuffer::DoRotate(int32_t degrees) {
   }
   InstallBuffer(fresh, size);
   if (IsRightAngle(d)) {
-    // The content rectangle follows the picture's clockwise turn.
+    // The content rectangle follows the picture's clockwise turn. A host's
+    // rectangle may reach anywhere in 32 bits: a side minus an edge is kept
+    // to what an edge holds.
     const RECT r = desc_.contentRect;
+    const auto minus = [](int32_t side, int32_t edge) {
+      return ClampToInt32(int64_t{side} - edge);
+    };
     switch (d) {
-      case 90: desc_.contentRect = RECT{h - r.bottom, r.left, h - r.top, r.right}; break;
-      case 180: desc_.contentRect = RECT{w - r.right, h - r.bottom, w - r.left, h - r.top}; break;
-      default: desc_.contentRect = RECT{r.top, w - r.right, r.bottom, w - r.left}; break;
+      case 90:
+        desc_.contentRect = RECT{minus(h, r.bottom), r.left, minus(h, r.top), r.right};
+        break;
+      case 180:
+        desc_.contentRect =
+            RECT{minus(w, r.right), minus(h, r.bottom), minus(w, r.left), minus(h, r.top)};
+        break;
+      default:
+        desc_.contentRect = RECT{r.top, minus(w, r.right), r.bottom, minus(w, r.left)};
+        break;
     }
   }
   desc_.width = nw;

@@ -4,6 +4,7 @@
 
 #include "plxwin/plxwin.h"
 #include "surface/buffer_layout.h"
+#include "surface/rect_sides.h"
 #include "surface/surface_buffer.h"
 #include "surface/surface_fill.h"
 #include "surface/surface_stretch.h"
@@ -17,18 +18,6 @@ bool IsBottomUpRgb(const PelorinDesc& d) { return IsRgbFormat(d.format) && d.top
 // A picture rectangle in the buffer rows of a height-row image.
 RECT FlipRows(const RECT& r, int32_t height) {
   return RECT{r.left, height - r.bottom, r.right, height - r.top};
-}
-
-// Whether a rectangle lies inside width x height: -1 outside (a negative
-// origin, or right or bottom past the sides as unsigned numbers), 0 narrower
-// or lower than 2 pixels, 1 usable.
-int32_t CheckSurfaceRect(const RECT& r, int32_t width, int32_t height) {
-  if (r.left < 0 || r.top < 0 || static_cast<uint32_t>(r.right) > static_cast<uint32_t>(width) ||
-      static_cast<uint32_t>(r.bottom) > static_cast<uint32_t>(height)) {
-    return -1;
-  }
-  if (r.bottom - r.top < 2 || r.right - r.left < 2) return 0;
-  return 1;
 }
 
 // Resamples a whole surface image into dst (dstW x dstH at dstPitch), the
@@ -321,9 +310,9 @@ int32_t CPelorinBuffer::DoStretchToMemory(const RECT* srcRect, const RECT* dstRe
         dstRect->bottom > height) {
       return kPelorinInvalidArgument;
     }
-    if (dstRect->bottom - dstRect->top < 2 || dstRect->right - dstRect->left < 2) {
-      return kPelorinOk;
-    }
+    // Right and bottom compare signed: a negative one passes, and the side
+    // it leaves, which may not fit 32 bits, is below 2.
+    if (RectHeight(*dstRect) < 2 || RectWidth(*dstRect) < 2) return kPelorinOk;
   }
   const int32_t format = desc_.format;
   if (!IsStretchWritable(format)) return kPelorinNotSupported;
