@@ -381,17 +381,19 @@ struct IPelorin : Plivox::IPlxUnknown {
   // after the queue; planar output is Y (stride x height bytes), then V,
   // then U, each height/2 rows of stride/2 bytes (halves rounded down) right
   // after the plane before it, or Y, U, V when the last queued record is a
-  // conversion to SurfaceFormatI420. The last queued record writes straight
-  // into dst: a resize writes its new size there while the surface keeps
-  // its own and its aspect ratio, and rewrites contentRect to where the
-  // picture lies in dst (which may reach past the surface's own sides). A
-  // row gets at most the image's width x bytes per pixel (the surface's own
-  // rows, padding included, when its image goes out unchanged) and the rest
-  // of the stride keeps the host's bytes, but for a planar resize that
-  // resamples, which makes every byte of dst outside the picture black
-  // (luma 16, chroma 128). With nothing queued (after a refused QueueResize
-  // too) the surface is written at its own size. When an earlier record
-  // fails, dst is not written and the last record stays queued.
+  // conversion to SurfaceFormatI420. The records before the last run on the
+  // surface itself (of two queued conversions, the first converts it); the
+  // last queued record writes straight into dst: a resize writes its new
+  // size there while the surface keeps its own and its aspect ratio, and
+  // rewrites contentRect to where the picture lies in dst (which may reach
+  // past the surface's own sides). A row gets at most the image's width x
+  // bytes per pixel (the surface's own rows, padding included, when its
+  // image goes out unchanged) and the rest of the stride keeps the host's
+  // bytes, but for a planar resize that resamples, which makes every byte
+  // of dst outside the picture black (luma 16, chroma 128). With nothing
+  // queued (after a refused QueueResize too) the surface is written at its
+  // own size. When an earlier record fails, dst is not written and the last
+  // record stays queued.
   // CopyToMemory sets and clears its output target outside the queue lock,
   // and the copy of a surface with nothing queued takes no lock: the caller
   // serialises CopyToMemory per surface, with any other CopyToMemory and any
