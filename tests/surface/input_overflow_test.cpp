@@ -41,17 +41,6 @@ int32_t ReportedSize(int32_t format, int32_t width, int32_t height, int32_t pitc
   return bytes > 0 && bytes <= kMax ? static_cast<int32_t>(bytes) : 0;
 }
 
-PelorinDesc DescOf(IPelorin* s) {
-  PelorinDesc d{};
-  d.cbSize = sizeof d;
-  s->GetDesc(&d);
-  return d;
-}
-
-bool SameRect(const RECT& a, const RECT& b) {
-  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
-
 // Everything a refused call must leave as it was: the description, the
 // pixels and the aspect ratio.
 struct Snapshot {

@@ -50,6 +50,17 @@ inline CPelorinBuffer* MakeSurface(const PelorinDesc& d) {
   return CreateBlankBuffer(&d, nullptr, &s) == kPelorinOk ? s : nullptr;
 }
 
+// What a surface says of itself now.
+inline PelorinDesc DescOf(IPelorin* s) {
+  PelorinDesc d{};
+  s->GetDesc(&d);
+  return d;
+}
+
+inline bool SameRect(const RECT& a, const RECT& b) {
+  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
 // Byte i of a surface buffer in the patterned fixture.
 inline uint8_t PatternByte(size_t i) { return static_cast<uint8_t>(i * 7 + (i >> 8) * 13 + 1); }
 

@@ -147,17 +147,20 @@ std::string Describe(const Case& c, int32_t topDown) {
   return std::string(c.name) + (topDown ? ", top-down memory" : ", bottom-up memory");
 }
 
-// Every byte of memory against the model, the first difference named.
-void ExpectSameBytes(const std::vector<uint8_t>& memory, const std::vector<uint8_t>& expected,
-                     size_t frameBytes) {
+// Every byte of memory against the model, the first difference named by
+// its offset and by its row and byte in the row at `stride`.
+template <typename Memory>
+void ExpectSameBytes(const Memory& memory, const std::vector<uint8_t>& expected,
+                     int32_t stride) {
   ASSERT_EQ(memory.size(), expected.size());
   size_t differing = 0, first = 0;
   for (size_t i = 0; i < memory.size(); ++i) {
-    if (memory[i] != expected[i] && differing++ == 0) first = i;
+    if (memory.data()[i] != expected[i] && differing++ == 0) first = i;
   }
-  EXPECT_EQ(differing, 0u) << "first at byte " << first << " (the frame has " << frameBytes
-                           << "): expected " << int{expected[first]} << ", found "
-                           << int{memory[first]};
+  const auto pitch = static_cast<size_t>(stride);
+  EXPECT_EQ(differing, 0u) << "first at byte " << first << " (row " << first / pitch
+                           << ", byte " << first % pitch << "): expected "
+                           << int{expected[first]} << ", found " << int{memory.data()[first]};
 }
 
 TEST(PlanarResizeIntoCallerMemory, EveryByteOfTheFrameAndNothingPastIt) {
@@ -179,7 +182,7 @@ TEST(PlanarResizeIntoCallerMemory, EveryByteOfTheFrameAndNothingPastIt) {
       ASSERT_EQ(s->CopyToMemory(memory.data(), c.stride, topDown), kPelorinOk);
       // The surface is top-down: bottom-up memory receives the rows turned over.
       ExpectSameBytes(memory, ExpectedMemory(c, ExpectedFrame(c), topDown == 0, memory.size()),
-                      frameBytes);
+                      c.stride);
       PelorinDesc d;
       s->GetDesc(&d);
       EXPECT_EQ(d.width, kSourceWidth);
@@ -216,6 +219,28 @@ uint8_t BlackByte(int32_t format, int32_t byte) {
   return format == SurfaceFormatYuy2 ? (byte == 0 ? 16 : 128) : 0;
 }
 
+// A surface row's bytes padded to 4, as a surface pads its own rows.
+int32_t PaddedRow(int32_t rowBytes) { return (rowBytes + 3) / 4 * 4; }
+
+// A 4-byte padded surface of `format` holding the split picture (or a
+// uniform one, kTop), upright in its own row order.
+CPelorinBuffer* PaintedSurface(int32_t format, int32_t width, int32_t height, int32_t topDown,
+                               bool split) {
+  const int32_t bpp = surface_test::BytesPerPixelOf(format);
+  const int32_t pitch = PaddedRow(width * bpp);
+  CPelorinBuffer* s =
+      surface_test::MakeSurface(surface_test::Desc(format, width, height, pitch, topDown));
+  if (s == nullptr) return nullptr;
+  for (int32_t r = 0; r < height; ++r) {
+    const int32_t row = topDown ? r : height - 1 - r;
+    const std::vector<uint8_t> px = PixelOf(format, LevelsAt(split, r, height));
+    for (int32_t x = 0; x < width; ++x) {
+      std::copy(px.begin(), px.end(), s->Buffer() + row * pitch + x * bpp);
+    }
+  }
+  return s;
+}
+
 TEST(ResizeIntoCallerMemory, OtherFormatsWriteTheirRowsAndNothingElse) {
   const PackedFormat formats[] = {{SurfaceFormatRgb24, 0},
                                   {SurfaceFormatRgb32, 1},
@@ -232,17 +257,9 @@ TEST(ResizeIntoCallerMemory, OtherFormatsWriteTheirRowsAndNothingElse) {
       if (p.format == SurfaceFormatYuy2 && (c.keepAspect || c.split)) continue;
       for (const int32_t topDown : {1, 0}) {
         SCOPED_TRACE(Describe(c, topDown) + ", format " + std::to_string(p.format));
-        const PelorinDesc desc =
-            surface_test::Desc(p.format, kSourceWidth, kSourceHeight, -1, p.sourceTopDown);
-        CPelorinBuffer* s = surface_test::MakeSurface(desc);
+        CPelorinBuffer* s =
+            PaintedSurface(p.format, kSourceWidth, kSourceHeight, p.sourceTopDown, c.split);
         ASSERT_NE(s, nullptr);
-        for (int32_t r = 0; r < kSourceHeight; ++r) {
-          const int32_t row = p.sourceTopDown ? r : kSourceHeight - 1 - r;
-          const std::vector<uint8_t> px = PixelOf(p.format, LevelsAt(c.split, r, kSourceHeight));
-          for (int32_t x = 0; x < kSourceWidth; ++x) {
-            std::copy(px.begin(), px.end(), s->Buffer() + row * desc.pitch + x * bpp);
-          }
-        }
         if (c.keepAspect) {
           ASSERT_EQ(s->SetAspectRatio(2, 1), kPelorinOk);
         }
@@ -271,7 +288,7 @@ TEST(ResizeIntoCallerMemory, OtherFormatsWriteTheirRowsAndNothingElse) {
                        : BlackByte(p.format, b % bpp);
           }
         }
-        ExpectSameBytes(memory, expected, frameBytes);
+        ExpectSameBytes(memory, expected, c.stride);
         s->Release();
       }
     }
@@ -284,9 +301,6 @@ TEST(ResizeIntoCallerMemory, OtherFormatsWriteTheirRowsAndNothingElse) {
 // width x bytes-per-pixel bytes, cut to a narrower stride; the bytes between
 // a row and a wider stride keep the host's value, and the memory ends where
 // the last row does, against a guard page.
-
-// A surface row's bytes padded to 4, as a surface pads its own rows.
-int32_t PaddedRow(int32_t rowBytes) { return (rowBytes + 3) / 4 * 4; }
 
 // Strides around a row: narrower, equal, every one strictly between the row
 // and its padding, the padding itself, and wider than both.
@@ -327,34 +341,10 @@ std::vector<uint8_t> ExpectedRows(const std::vector<uint8_t> (&pixels)[2], int32
   return m;
 }
 
-// Every byte of the memory against the model, the first difference named by
-// its row and its byte in the row.
-void ExpectSameRows(const uint8_t* memory, const std::vector<uint8_t>& expected, int32_t stride) {
-  size_t differing = 0, first = 0;
-  for (size_t i = 0; i < expected.size(); ++i) {
-    if (memory[i] != expected[i] && differing++ == 0) first = i;
-  }
-  EXPECT_EQ(differing, 0u) << "first at row " << first / static_cast<size_t>(stride) << ", byte "
-                           << first % static_cast<size_t>(stride) << ": expected "
-                           << int{expected[first]} << ", found " << int{memory[first]};
-}
-
 // A surface of `format` holding the split picture: light rows in its top
-// half, dark rows in its bottom half; rows padded to 4 bytes.
+// half, dark rows in its bottom half.
 CPelorinBuffer* SplitSurface(int32_t format, int32_t width, int32_t height, int32_t topDown) {
-  const int32_t bpp = surface_test::BytesPerPixelOf(format);
-  const PelorinDesc desc =
-      surface_test::Desc(format, width, height, PaddedRow(width * bpp), topDown);
-  CPelorinBuffer* s = surface_test::MakeSurface(desc);
-  if (s == nullptr) return nullptr;
-  for (int32_t r = 0; r < height; ++r) {
-    const int32_t row = topDown ? r : height - 1 - r;
-    const std::vector<uint8_t> px = PixelOf(format, LevelsAt(true, r, height));
-    for (int32_t x = 0; x < width; ++x) {
-      std::copy(px.begin(), px.end(), s->Buffer() + row * desc.pitch + x * bpp);
-    }
-  }
-  return s;
+  return PaintedSurface(format, width, height, topDown, true);
 }
 
 // The queue's last record, run by CopyToMemory.
@@ -436,7 +426,7 @@ TEST(PackedResultIntoCallerMemory, EachRowItsOwnBytesOnEveryRoad) {
             test::GuardedBuffer memory(expected.size());
             std::fill_n(memory.data(), memory.size(), kHostByte);
             ASSERT_EQ(s->CopyToMemory(memory.data(), stride, memoryTopDown), kPelorinOk);
-            ExpectSameRows(memory.data(), expected, stride);
+            ExpectSameBytes(memory, expected, stride);
             s->Release();
           }
         }
@@ -459,7 +449,7 @@ TEST(PackedResultIntoCallerMemory, MaskLetterboxAtAStrideOneAboveItsRow) {
   test::GuardedBuffer memory(expected.size());
   std::fill_n(memory.data(), memory.size(), kHostByte);
   ASSERT_EQ(s->CopyToMemory(memory.data(), kStride, 1), kPelorinOk);
-  ExpectSameRows(memory.data(), expected, kStride);
+  ExpectSameBytes(memory, expected, kStride);
   s->Release();
 }
 
@@ -483,7 +473,7 @@ TEST(StretchIntoCallerMemory, WritesOnlyItsRows) {
       ASSERT_EQ(s->StretchToMemory(nullptr, nullptr, memory.data(), kWidth, kHeight, stride,
                                    ResizeNearest),
                 kPelorinOk);
-      ExpectSameRows(memory.data(), expected, stride);
+      ExpectSameBytes(memory, expected, stride);
       s->Release();
     }
   }

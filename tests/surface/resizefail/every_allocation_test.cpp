@@ -21,14 +21,8 @@ namespace {
 using test::AllocationsSeen;
 using test::FailNthAllocation;
 using surface_test::Desc;
+using surface_test::DescOf;
 using surface_test::MakeSurface;
-
-PelorinDesc DescOf(IPelorin* s) {
-  PelorinDesc d{};
-  d.cbSize = sizeof d;
-  s->GetDesc(&d);
-  return d;
-}
 
 // The picture as a host sees it: copied out top-down at its natural pitch
 // (planar: its luma width), so a change anywhere in it shows.

@@ -18,6 +18,7 @@ namespace {
 using test::AllocationsSeen;
 using test::FailNthAllocation;
 using surface_test::Desc;
+using surface_test::DescOf;
 using surface_test::MakeSurface;
 
 constexpr uint8_t kColour[4] = {10, 120, 230, 40};
@@ -41,13 +42,6 @@ int64_t SweepOperationAllocations(Body body) {
 
 std::vector<uint8_t> Bytes(CPelorinBuffer* s) {
   return std::vector<uint8_t>(s->Buffer(), s->Buffer() + s->BufferSize());
-}
-
-PelorinDesc DescOf(IPelorin* s) {
-  PelorinDesc d{};
-  d.cbSize = sizeof d;
-  s->GetDesc(&d);
-  return d;
 }
 
 bool SameDesc(const PelorinDesc& a, const PelorinDesc& b) { return std::memcmp(&a, &b, sizeof a) == 0; }

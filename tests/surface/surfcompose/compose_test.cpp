@@ -18,17 +18,13 @@ namespace pelorin {
 namespace {
 
 using surface_test::Desc;
+using surface_test::DescOf;
 using surface_test::MakeSurface;
 
 std::vector<uint8_t> Bytes(CPelorinBuffer* s) {
   return std::vector<uint8_t>(s->Buffer(), s->Buffer() + s->BufferSize());
 }
 
-PelorinDesc DescOf(IPelorin* s) {
-  PelorinDesc d{};
-  s->GetDesc(&d);
-  return d;
-}
 
 // A planar surface with every luma byte `luma` and chroma bytes u (first
 // plane) and v (second), or random bytes when random is given.

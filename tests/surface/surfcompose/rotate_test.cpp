@@ -19,6 +19,7 @@ namespace pelorin {
 namespace {
 
 using surface_test::Desc;
+using surface_test::DescOf;
 using surface_test::MakeSurface;
 
 std::vector<uint8_t> Bytes(CPelorinBuffer* s) {
@@ -34,11 +35,6 @@ ptrdiff_t FirstDifference(const std::vector<uint8_t>& a, const std::vector<uint8
   return -1;
 }
 
-PelorinDesc DescOf(IPelorin* s) {
-  PelorinDesc d{};
-  s->GetDesc(&d);
-  return d;
-}
 
 void FillRandom(CPelorinBuffer* s, uint64_t seed) {
   test::Random random(seed);

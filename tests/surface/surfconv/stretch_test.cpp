@@ -32,9 +32,7 @@ void Uniform(CPelorinBuffer* s, uint8_t level) {
 
 RECT Rect(int32_t l, int32_t t, int32_t r, int32_t b) { return RECT{l, t, r, b}; }
 
-bool SameRect(const RECT& a, const RECT& b) {
-  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
+using surface_test::SameRect;
 
 // The 1024 x 768 letterbox at 2:1: rows 128-639 hold the picture, the bands
 // are black for the format, contentRect follows and the aspect is reset.
