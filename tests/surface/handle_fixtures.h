@@ -155,4 +155,24 @@ inline std::vector<uint8_t> SurfaceBytes(IPelorin* s) {
   return std::vector<uint8_t>(b->Buffer(), b->Buffer() + b->BufferSize());
 }
 
+// A host's data object over pixels it owns: counts its references (a
+// reference the library kept would show) and how often it was asked for the
+// pixels.
+class HostData : public IPelorinDataObject {
+ public:
+  explicit HostData(void* pixels) : pixels_(pixels) {}
+  uint32_t AddRef() override { return ++refs; }
+  uint32_t Release() override { return --refs; }
+  int32_t QueryInterface(const GUID*, void**) override { return kPelorinNotSupported; }
+  void* GetPixels() override {
+    ++asked;
+    return pixels_;
+  }
+  uint32_t refs = 1;
+  int32_t asked = 0;
+
+ private:
+  void* pixels_;
+};
+
 }  // namespace pelorin::surface_test

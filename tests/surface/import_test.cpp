@@ -303,19 +303,6 @@ TEST(ImportQuennet, PlanarContainerAndRefusals) {
   BmxDestroy(deep);
 }
 
-class HostData : public IPelorinDataObject {
- public:
-  explicit HostData(void* pixels) : pixels_(pixels) {}
-  uint32_t AddRef() override { return ++refs; }
-  uint32_t Release() override { return --refs; }
-  int32_t QueryInterface(const GUID*, void**) override { return kPelorinNotSupported; }
-  void* GetPixels() override { return pixels_; }
-  uint32_t refs = 1;
-
- private:
-  void* pixels_;
-};
-
 TEST(ImportData, LayoutsByFormat) {
   CSurfaceBuilder builder;
   std::vector<uint8_t> pixels(4096);

@@ -81,22 +81,6 @@ struct Memory {
   test::GuardedBuffer buffer;
 };
 
-class CountingData : public IPelorinDataObject {
- public:
-  explicit CountingData(void* pixels) : pixels_(pixels) {}
-  uint32_t AddRef() override { return 2; }
-  uint32_t Release() override { return 1; }
-  int32_t QueryInterface(const GUID*, void**) override { return kPelorinNotSupported; }
-  void* GetPixels() override {
-    ++asked;
-    return pixels_;
-  }
-  int32_t asked = 0;
-
- private:
-  void* pixels_;
-};
-
 // A global bitmap that holds only its header: a size the header claims is
 // refused before any pixel is read.
 HGLOBAL HeaderOnlyDib(int32_t width, int32_t height, int32_t bitCount) {
@@ -169,7 +153,7 @@ TEST(InputOverflow, CreateSurfaceFromDataRefusesBeforeReadingTheHost) {
   for (const SizeCase& c : cases) {
     SCOPED_TRACE(c.name);
     Balance balance;
-    CountingData data(pixels);
+    HostData data(pixels);
     PelorinDesc d = Desc(c.format == 6 ? 4 : c.format, c.width, c.height, 0);
     d.format = c.format;
     d.pitch = c.pitch;
